@@ -23,6 +23,12 @@ third_party_cmake() {
   cmake --install "$build" >"$build.install.log" 2>&1 || { cat "$build.install.log" >&2; return 1; }
 }
 
+# Adds `flag` to the Cflags of the installed pkg-config file $1 (static builds of curl and PCRE2
+# leave out the define their headers need to declare the functions without dllimport).
+add_pc_cflag() {
+  grep -q -- "$2" "$1" || sed -i "s|^Cflags: \(.*\)$|Cflags: \1 $2|" "$1"
+}
+
 # PCRE2, 16-bit code units only (the general regex engine works on UTF-16), with JIT.
 build_pcre2() {
   third_party_cmake "$1" "$2" "$3" \
@@ -31,13 +37,14 @@ build_pcre2() {
     -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF \
     -DPCRE2_SUPPORT_LIBZ=OFF -DPCRE2_SUPPORT_LIBBZ2=OFF -DPCRE2_SUPPORT_LIBEDIT=OFF \
     -DPCRE2_SUPPORT_LIBREADLINE=OFF
+  add_pc_cflag "$3/lib/pkgconfig/libpcre2-16.pc" -DPCRE2_STATIC
 }
 
 # curl: HTTP and HTTPS only, TLS through Schannel (the Windows certificate store), cookies and
 # proxies kept; no other TLS library, no compression, IDN, PSL or SSH libraries.
 build_curl() {
   third_party_cmake "$1" "$2" "$3" \
-    -DBUILD_CURL_EXE=OFF -DENABLE_MANUAL=OFF -DCURL_ENABLE_EXPORT_TARGET=OFF \
+    -DBUILD_CURL_EXE=OFF -DENABLE_MANUAL=OFF \
     -DHTTP_ONLY=ON -DCURL_DISABLE_LDAP=ON -DCURL_DISABLE_LDAPS=ON \
     -DCURL_ENABLE_SSL=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF \
     -DCURL_USE_MBEDTLS=OFF -DCURL_USE_BEARSSL=OFF -DCURL_USE_WOLFSSL=OFF -DCURL_USE_NSS=OFF \
@@ -46,6 +53,12 @@ build_curl() {
     -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DCURL_USE_LIBPSL=OFF \
     -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBSSH=OFF -DCURL_USE_GSSAPI=OFF \
     -DENABLE_UNIX_SOCKETS=OFF -DPICKY_COMPILER=OFF
+  # Its pkg-config file lists the compiler's own runtime libraries as well (an import library of
+  # winpthread among them, which would defeat the static link); keep only what curl itself needs.
+  sed -i -e 's|^Libs:.*|Libs: -L${libdir} -lcurl|' \
+    -e 's|^Libs.private:.*|Libs.private: -lws2_32 -lcrypt32 -lbcrypt -ladvapi32|' \
+    "$3/lib/pkgconfig/libcurl.pc"
+  add_pc_cflag "$3/lib/pkgconfig/libcurl.pc" -DCURL_STATICLIB
 }
 
 # RE2. Debian's source leaves out the generated tables; they are made again from Debian's

@@ -1,7 +1,9 @@
 #include "net/web_visit.h"
 
 #include <curl/curl.h>
+#ifdef __linux__
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -203,14 +205,16 @@ struct Exchange {
 };
 
 // Asks for huge pages under a large body buffer: a 64 MB body then costs a few dozen page faults
-// instead of some sixteen thousand. Only advice; the kernel may ignore it.
-void AdviseLargePages(const Bytes& buffer) {
+// instead of some sixteen thousand. Only advice; the kernel may ignore it. Linux only.
+void AdviseLargePages([[maybe_unused]] const Bytes& buffer) {
+#ifdef __linux__
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
   if (buffer.capacity() < 2 * kHuge) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
   const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
   const std::uintptr_t last = (begin + buffer.capacity()) & ~(kHuge - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* context) {
