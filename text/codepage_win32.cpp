@@ -86,6 +86,47 @@ bool ReadUtf16Named(const std::string& name, std::string_view bytes, std::u16str
   return true;
 }
 
+// Converts `bytes` in `codePage` to code units; false when the code page finds it invalid.
+bool DecodeStrict(UINT codePage, std::string_view bytes, std::u16string& units) {
+  units.clear();
+  if (bytes.empty()) return true;
+  const int length = static_cast<int>(bytes.size());
+  const int n =
+      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  if (n <= 0) return false;
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, out.data(), n);
+  units.assign(out.begin(), out.end());
+  return true;
+}
+
+// Input with invalid sequences, character by character: the shortest run of one to four bytes
+// that the code page reads as a character is taken as one; a byte that begins none becomes one
+// U+FFFD and the next byte is tried. (The system's own replacement would give one U+FFFD for a
+// cut-short sequence of several bytes; Linux's converter, and so this one, gives one a byte.)
+std::u16string DecodeReplacingEachBadByte(UINT codePage, std::string_view bytes) {
+  std::u16string units;
+  std::u16string one;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t taken = 0;
+    for (std::size_t length = 1; length <= 4 && i + length <= bytes.size(); ++length) {
+      if (DecodeStrict(codePage, bytes.substr(i, length), one)) {
+        taken = length;
+        break;
+      }
+    }
+    if (taken == 0) {
+      units.push_back(u'\uFFFD');
+      ++i;
+    } else {
+      units += one;
+      i += taken;
+    }
+  }
+  return units;
+}
+
 }  // namespace
 
 // The system's converter keeps no state between calls.
@@ -124,17 +165,10 @@ bool ConvertToUtf16(std::string_view bytes, const char* charset, std::u16string&
   const auto found = std::find_if(kCodePages.begin(), kCodePages.end(),
                                   [&](const NamedCodePage& c) { return c.name == name; });
   if (found == kCodePages.end() || IsValidCodePage(found->codePage) == 0) return false;
-  if (bytes.empty()) {
-    units.clear();
-    return true;
-  }
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
-  const int length = static_cast<int>(bytes.size());
-  const int n = MultiByteToWideChar(found->codePage, 0, bytes.data(), length, nullptr, 0);
-  if (n <= 0) return false;
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(found->codePage, 0, bytes.data(), length, out.data(), n);
-  units.assign(out.begin(), out.end());
+  // Valid input converts in one call; only input with bad bytes goes character by character.
+  if (!DecodeStrict(found->codePage, bytes, units))
+    units = DecodeReplacingEachBadByte(found->codePage, bytes);
   return true;
 }
 

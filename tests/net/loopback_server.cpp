@@ -1,33 +1,30 @@
 #include "tests/net/loopback_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/net/socket_shim.h"
+
 namespace vantrel::testing {
 namespace {
+
+namespace sk = sockets;
 
 constexpr int kPollMs = 50;
 
 int ListenOnLoopback(int& port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = sk::Open();
   if (fd < 0) throw std::runtime_error("socket");
-  const int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sk::AllowReuse(fd);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       listen(fd, SOMAXCONN) != 0) {
-    close(fd);
+    sk::Close(fd);
     throw std::runtime_error("bind/listen");
   }
   socklen_t length = sizeof address;
@@ -39,9 +36,7 @@ int ListenOnLoopback(int& port) {
 // Waits until `fd` is readable; false when `stopping` is set first.
 bool WaitReadable(int fd, const std::atomic<bool>& stopping) {
   while (!stopping) {
-    pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, kPollMs);
-    if (ready > 0) return true;
+    if (sk::Readable(fd, kPollMs)) return true;
   }
   return false;
 }
@@ -59,7 +54,7 @@ std::size_t ContentLength(const std::string& head) {
 
 bool Connection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const long sent = sk::Send(fd_, bytes.data(), bytes.size());
     if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
@@ -79,14 +74,13 @@ bool Connection::SendFill(std::size_t count, char fill) {
 void Connection::Stall() {
   char buffer[512];
   while (WaitReadable(fd_, stopping_)) {
-    if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return;
+    if (sk::Receive(fd_, buffer, sizeof buffer) <= 0) return;
   }
 }
 
 void Connection::Reset() {
-  const linger hard{1, 0};
-  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-  shutdown(fd_, SHUT_RD);
+  sk::SetLinger(fd_, true, 0);
+  sk::ShutdownReceive(fd_);
   closeAfter_ = true;
 }
 
@@ -98,7 +92,7 @@ LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
 LoopbackServer::~LoopbackServer() {
   stopping_ = true;
   acceptThread_.join();
-  close(listenFd_);
+  sk::Close(listenFd_);
   std::vector<std::thread> threads;
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -116,7 +110,7 @@ std::vector<std::string> LoopbackServer::Requests() const {
 
 void LoopbackServer::AcceptLoop() {
   while (WaitReadable(listenFd_, stopping_)) {
-    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int fd = sk::Accept(listenFd_);
     if (fd < 0) continue;
     std::lock_guard<std::mutex> guard(lock_);
     connections_.emplace_back([this, fd] { Serve(fd); });
@@ -132,7 +126,7 @@ void LoopbackServer::Serve(int fd) {
     std::size_t headEnd;
     while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
       if (!WaitReadable(fd, stopping_)) break;
-      const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+      const long got = sk::Receive(fd, buffer, sizeof buffer);
       if (got <= 0) break;
       pending.append(buffer, static_cast<std::size_t>(got));
     }
@@ -140,7 +134,7 @@ void LoopbackServer::Serve(int fd) {
     const std::size_t total = headEnd + 4 + ContentLength(pending.substr(0, headEnd + 2));
     while (pending.size() < total) {
       if (!WaitReadable(fd, stopping_)) break;
-      const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+      const long got = sk::Receive(fd, buffer, sizeof buffer);
       if (got <= 0) break;
       pending.append(buffer, static_cast<std::size_t>(got));
     }
@@ -153,7 +147,7 @@ void LoopbackServer::Serve(int fd) {
     }
     handler_(connection, request);
   }
-  close(fd);
+  sk::Close(fd);
 }
 
 std::string Response(std::string_view statusLine, std::string_view headerLines,
@@ -168,7 +162,7 @@ std::string Response(std::string_view statusLine, std::string_view headerLines,
 
 int UnusedPort() {
   int port = 0;
-  close(ListenOnLoopback(port));
+  sk::Close(ListenOnLoopback(port));
   return port;
 }
 
