@@ -9,6 +9,8 @@
 #include <string>
 
 #include "match/extract_emails.h"
+#include "match/linear_engine.h"
+#include "match/linear_subset.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -211,6 +213,84 @@ TEST(Engines, RandomSubsetPatternsAgree) {
     }
   }
   EXPECT_GT(compared, 200);  // the generator must mostly stay inside the subset
+}
+
+// The search of literal runs against the search of the whole image, on random subset patterns that
+// hold a required byte somewhere (joined to a random pattern, inside a group or a counted repeat)
+// and random subjects: the same matches in the same order, and the same groups.
+TEST(Engines, LiteralRunSearchFindsWhatTheWholeImageSearchFinds) {
+  PatternMaker maker(kSeed ^ 0x2Au);
+  std::mt19937 shape(kSeed);
+  const char* const kLiterals[] = {"@", "\\.", "-", "x", "\\+"};
+  int withRuns = 0;
+  for (int p = 0; p < 400; ++p) {
+    const std::string literal = kLiterals[shape() % std::size(kLiterals)];
+    std::string pattern;
+    switch (shape() % 4) {
+      case 0:
+        pattern = maker.Alternation(1) + literal + maker.Alternation(1);
+        break;
+      case 1:
+        pattern = "(" + maker.Alternation(1) + literal + ")";
+        break;
+      case 2:
+        pattern = "(?:" + literal + maker.Alternation(2) + "){1,2}";
+        break;
+      default:
+        pattern = maker.Alternation(1) + "(" + literal + "|" + literal + maker.Alternation(2) + ")";
+        break;
+    }
+    const bool ignoreCase = p % 3 != 0;
+    const EngineOptions options{.ignoreCase = ignoreCase};
+    auto runs = MakeLinearEngine(pattern, options, LiteralRunSearch::kWhenDerivable);
+    auto whole = MakeLinearEngine(pattern, options, LiteralRunSearch::kNever);
+    if (!runs) continue;  // outside the subset
+    ASSERT_NE(whole, nullptr) << pattern;
+    if (DeriveLiteralRun(pattern, ignoreCase)) ++withRuns;
+    std::mt19937 random(kSeed + static_cast<std::uint32_t>(p));
+    for (int round = 0; round < 40; ++round) {
+      const std::string text = MakeSubject(random) + MakeSubject(random);
+      const bool global = round % 4 != 3;
+      SCOPED_TRACE("pattern " + pattern + (ignoreCase ? " ignoreCase" : "") +
+                   (global ? " global" : "") + " round " + std::to_string(round) + " subject \"" +
+                   Printable(text) + "\"");
+      const Subject subject(text, true);
+      const Found a = RunEngine(*runs, subject, global);
+      const Found b = RunEngine(*whole, subject, global);
+      ASSERT_EQ(a.matches, b.matches);
+      ASSERT_EQ(a.groups, b.groups);
+    }
+  }
+  EXPECT_GT(withRuns, 200);  // most generated patterns must take the run search
+}
+
+// Runs at the very start and end of the subject, runs that hold the literal several times, runs
+// cut by a placeholder or a line feed, and a literal in a run that holds no match.
+TEST(Engines, LiteralRunSearchAtRunEdges) {
+  struct Case {
+    const char* pattern;
+    const char* subject;
+    int expected;
+  } cases[] = {
+      {EmailPattern, "a@b.c", 1},         {EmailPattern, "a@b.c@d.e x@y.z", 2},
+      {EmailPattern, "@@a@b.c@@", 1},     {EmailPattern, "a@b\xD6\xD0.c x@y.zz", 1},
+      {EmailPattern, "a@\xD6\xD0" "b.c", 0}, {EmailPattern, "user@ @host a.b@c", 0},
+      {".@.", "a@b\nc@d\n@", 2},          {"[^ ]@[^ ]", "\xD6\xD0@\xD6\xD0 x@y", 2},
+      {"\\w+-\\w+", "a-b-c-d e--f", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " over \"" + Printable(c.subject) + "\"");
+    const EngineOptions options{.ignoreCase = true};
+    ASSERT_TRUE(DeriveLiteralRun(c.pattern, true).has_value());
+    auto runs = MakeLinearEngine(c.pattern, options, LiteralRunSearch::kWhenDerivable);
+    auto general = MakeGeneralEngine(c.pattern, options);
+    ASSERT_NE(runs, nullptr);
+    ASSERT_NE(general, nullptr);
+    const Subject subject(c.subject, true);
+    const Found a = RunEngine(*runs, subject, true);
+    EXPECT_EQ(static_cast<int>(a.matches.size()), c.expected);
+    EXPECT_EQ(a.matches, RunEngine(*general, subject, true).matches);
+  }
 }
 
 // The placeholder byte stands for every non-ASCII code unit; it must not be taken for a letter
