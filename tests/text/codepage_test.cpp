@@ -81,6 +81,7 @@ TEST(CodePage, Utf8AndOtherCharsets) {
   EXPECT_EQ(GbkFromUtf8("a\xFF"
                         "b"),
             "a?b");
+  EXPECT_EQ(GbkFromUtf8("a\xE4\xB8"), "a??");  // a sequence cut short at the end, one ? a byte
   Text out = "unchanged";
   EXPECT_FALSE(ConvertToGbk("x", "NO-SUCH-CHARSET", out));
   EXPECT_EQ(out, "unchanged");
