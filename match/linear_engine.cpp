@@ -43,7 +43,7 @@ class LinearEngine final : public RegexEngine {
     if (run_) {
       SearchRuns(text, global, out);
     } else {
-      Search(text, 0, n, global, out);
+      SearchWhole(text, global, out);
     }
     return true;
   }
@@ -72,21 +72,20 @@ class LinearEngine final : public RegexEngine {
   }
 
  private:
-  // The matches in [from, end) of `text`, left to right; false once one is found without `global`.
-  bool Search(const re2::StringPiece& text, std::size_t from, std::size_t end, bool global,
-              MatchList& out) const {
-    std::size_t pos = from;
-    while (pos <= end) {
-      // Only the whole match: asking for groups here would roughly double the cost.
+  // The matches of the whole image, left to right. Only whole matches are asked for: asking for
+  // groups here would roughly double the cost.
+  void SearchWhole(const re2::StringPiece& text, bool global, MatchList& out) const {
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+    while (pos <= n) {
       re2::StringPiece m;
-      if (!re_.Match(text, pos, end, RE2::UNANCHORED, &m, 1)) break;
+      if (!re_.Match(text, pos, n, RE2::UNANCHORED, &m, 1)) break;
       const auto start = static_cast<std::size_t>(m.data() - text.data());
       out.matches.push_back(
           {static_cast<std::int32_t>(start), static_cast<std::int32_t>(m.size())});
-      if (!global) return false;
+      if (!global) return;
       pos = start + m.size() + (m.empty() ? 1 : 0);
     }
-    return true;
   }
 
   // Each run of member bytes that holds the literal, searched alone. A run starts no earlier than
@@ -104,7 +103,18 @@ class LinearEngine final : public RegexEngine {
       while (start > pos && members[image[start - 1]]) --start;
       std::size_t end = at + 1;
       while (end < n && members[image[end]]) ++end;
-      if (!Search(text, start, end, global, out)) return;
+      // Every match holds the literal, so once none is left in the rest of the run, neither is
+      // a match; matches here are never empty.
+      std::size_t from = start;
+      do {
+        re2::StringPiece m;
+        if (!re_.Match(text, from, end, RE2::UNANCHORED, &m, 1)) break;
+        const auto found = static_cast<std::size_t>(m.data() - text.data());
+        out.matches.push_back(
+            {static_cast<std::int32_t>(found), static_cast<std::int32_t>(m.size())});
+        if (!global) return;
+        from = found + m.size();
+      } while (from < end && std::memchr(image + from, run_->literal, end - from) != nullptr);
       pos = end;
     }
   }

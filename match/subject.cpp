@@ -1,7 +1,12 @@
 #include "match/subject.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "text/codepage.h"
 
@@ -76,6 +81,28 @@ HighByteStep StepAt(const HighByteSteps& steps, const unsigned char* p, std::siz
   return last ? steps.alone[b - 0x80] : steps.pair[b - 0x80][p[i + 1]];
 }
 
+// True when `lead` and `trail` lie in the ranges of a double-byte character.
+inline bool LooksLikePair(unsigned char lead, unsigned char trail) {
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// Room for `bytes` bytes, freed with CheckedFree. A large block is asked for in whole huge pages
+// where the system has them: the image of a large page is written once, front to back, and one
+// fault per 2 MB costs far less than one per 4 KB.
+void* AllocateLarge(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (bytes >= 4 * kHuge) {
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, rounded);
+    if (p == nullptr) FatalAllocationFailure(rounded);
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+  }
+#endif
+  return CheckedAllocate(bytes);
+}
+
 // One pass over the `n` bytes at `p`: ASCII is copied as it is, eight bytes at a time where it
 // can; each other character becomes one placeholder, and its code unit goes to `wide`. `image` may
 // be `p` itself: a character never gives more image bytes than it has, and every byte is read
@@ -106,8 +133,15 @@ std::size_t WriteImage(const unsigned char* p, std::size_t n, char* image, char1
       image[j] = kImagePlaceholder;
       *wide++ = step.unit;
     }
-    i += step.length;
     ++j;
+    // The step's length, but reached by a branch on the two bytes' ranges, which the processor
+    // predicts and runs ahead of, instead of waiting on the table for where the next character
+    // starts. The table has the last word.
+    if (i + 1 < n && LooksLikePair(b, p[i + 1]) && step.length == 2) {
+      i += 2;
+    } else {
+      i += step.length;
+    }
   }
   return j;
 }
@@ -130,7 +164,7 @@ Subject::Subject(Text&& gbk, bool withImage) {
   }
   if (gbk.empty()) return;
   ownedImage_ = std::move(gbk);
-  wide_.reset(static_cast<char16_t*>(CheckedAllocate(ownedImage_.size() * sizeof(char16_t))));
+  wide_.reset(static_cast<char16_t*>(AllocateLarge(ownedImage_.size() * sizeof(char16_t))));
   auto* bytes = reinterpret_cast<unsigned char*>(ownedImage_.data());
   size_ = WriteImage(bytes, ownedImage_.size(), ownedImage_.data(), wide_.get());
   ownedImage_.resize(size_);
@@ -139,9 +173,9 @@ Subject::Subject(Text&& gbk, bool withImage) {
 
 void Subject::MakeImage(std::string_view gbk) {
   const std::size_t n = gbk.size();
-  imageStore_.reset(static_cast<char*>(CheckedAllocate(n)));
+  imageStore_.reset(static_cast<char*>(AllocateLarge(n)));
   // At most one code unit per byte; pages never touched cost no memory.
-  wide_.reset(static_cast<char16_t*>(CheckedAllocate(n * sizeof(char16_t))));
+  wide_.reset(static_cast<char16_t*>(AllocateLarge(n * sizeof(char16_t))));
   size_ = WriteImage(reinterpret_cast<const unsigned char*>(gbk.data()), n, imageStore_.get(),
                      wide_.get());
   image_ = imageStore_.get();
@@ -149,7 +183,7 @@ void Subject::MakeImage(std::string_view gbk) {
 
 void Subject::MakeUnits(std::string_view gbk) {
   const std::size_t n = gbk.size();
-  units_.reset(static_cast<char16_t*>(CheckedAllocate(n * sizeof(char16_t))));
+  units_.reset(static_cast<char16_t*>(AllocateLarge(n * sizeof(char16_t))));
   char16_t* units = units_.get();
   const HighByteSteps& steps = GetHighByteSteps();
   const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
@@ -171,7 +205,7 @@ void Subject::MakeUnits(std::string_view gbk) {
 
 // The image's ASCII bytes are their own code units; each placeholder takes the next kept unit.
 void Subject::UnitsFromImage() const {
-  units_.reset(static_cast<char16_t*>(CheckedAllocate(size_ * sizeof(char16_t))));
+  units_.reset(static_cast<char16_t*>(AllocateLarge(size_ * sizeof(char16_t))));
   const char16_t* wide = wide_.get();
   for (std::size_t j = 0; j < size_; ++j) {
     const char c = image_[j];
