@@ -85,7 +85,9 @@ TEST(Subject, ArbitraryBytesDecodeAsPlainConversion) {
 // what the plain conversion gives.
 TEST(Subject, UnitsMadeOnFirstUseWhateverAsksFirst) {
   const std::string text =
-      "a\xD6\xD0" "b\x80\x81@\xD6 x\xA3\xC1\xFF" + std::string(20, 'z') + "\xD6\xD0";
+      "a\xD6\xD0"
+      "b\x80\x81@\xD6 x\xA3\xC1\xFF" +
+      std::string(20, 'z') + "\xD6\xD0";
   const std::u16string expected = GbkToUtf16Units(text);
   {
     const Subject subject(text, true);
@@ -103,6 +105,28 @@ TEST(Subject, UnitsMadeOnFirstUseWhateverAsksFirst) {
     EXPECT_EQ(subject.Units(), expected);
     EXPECT_EQ(subject.Size(), expected.size());
   }
+}
+
+// A page of several megabytes takes the large-block allocation; the image, the units made from it
+// and the units made directly must still be those of the plain conversion.
+TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
+  const std::string pieces[] = {"mail a@b.c ", "\xD6\xD0\xCE\xC4", "\x81@", "\x80", "<p>\r\n"};
+  std::mt19937 random(64);
+  std::string text;
+  while (text.size() < (std::size_t{9} << 20)) text += pieces[random() % std::size(pieces)];
+  const std::u16string expected = GbkToUtf16Units(text);
+  const Subject withImage(text, true);
+  ASSERT_EQ(withImage.Size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(withImage.Image()[i],
+              expected[i] < 0x80 ? static_cast<char>(expected[i]) : kImagePlaceholder)
+        << "unit " << i;
+  EXPECT_TRUE(withImage.Units() == expected);
+  const Subject plain(text, false);
+  EXPECT_TRUE(plain.Units() == expected);
+  const Subject handedOver(MakeText(text), true);
+  EXPECT_TRUE(handedOver.Image() == withImage.Image());
+  EXPECT_TRUE(handedOver.Units() == expected);
 }
 
 TEST(Subject, StopsAtZeroByteAndMakesImageOnlyOnRequest) {
