@@ -307,12 +307,36 @@ Bytes BytesLeft(const Bytes& bytes, int count) {
 
 Bytes TextToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+namespace {
+
+// A text with room for `n` bytes. Room for a large text is asked for in huge pages where the
+// system has them: the text is written once, front to back, and one page fault per 2 MB costs far
+// less than one per 4 KB.
+Text TextWithRoom(Size n) {
+  Text text;
+  text.reserve(n);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (n >= 4 * kHuge) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#endif
+  return text;
+}
+
+}  // namespace
+
 Text BytesToText(const Bytes& bytes) {
   if (bytes.empty()) return Text();  // an empty vector may hold no storage at all
   const void* zero = std::memchr(bytes.data(), 0, bytes.size());
   Size n = zero ? static_cast<Size>(static_cast<const std::uint8_t*>(zero) - bytes.data())
                 : bytes.size();
-  return Text(reinterpret_cast<const char*>(bytes.data()), n);
+  Text text = TextWithRoom(n);
+  text.append(reinterpret_cast<const char*>(bytes.data()), n);
+  return text;
 }
 
 namespace {
@@ -351,8 +375,7 @@ Text BytesToText(Bytes&& bytes) {
   const Size n = zero ? static_cast<Size>(static_cast<const std::uint8_t*>(zero) - bytes.data())
                       : bytes.size();
   const char* data = reinterpret_cast<const char*>(bytes.data());
-  Text text;
-  text.reserve(n);
+  Text text = TextWithRoom(n);
   auto released = reinterpret_cast<std::uintptr_t>(data);
   for (Size done = 0; done < n;) {
     const Size piece = std::min(kPieceBytes, n - done);
