@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 #include "text/codepage.h"
 
 namespace vantrel {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 #include "text/quote_marker.h"
 
 namespace vantrel {
