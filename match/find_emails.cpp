@@ -24,9 +24,9 @@ FoundMatches FoundMatches::Found(std::vector<Text> texts) {
 
 FoundMatches FindEmails(const Text& text) {
   RegexObject regex;
-  if (!regex.Create(EmailPattern, text, false, false, true, true)) {
-    return FoundMatches::Failed("the e-mail pattern could not be run over the page");
-  }
+  const RegexOptions options{
+      .caseSensitive = false, .multiline = false, .global = true, .replaceQuoteMarker = true};
+  if (!regex.Create(EmailPattern, text, options)) return FoundMatches::Failed(regex.error());
   const int count = regex.MatchCount();
   std::vector<Text> texts;
   texts.reserve(static_cast<std::size_t>(count));

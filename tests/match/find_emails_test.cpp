@@ -44,7 +44,7 @@ TEST(FindEmails, SaysWhyWhenTheSearchCannotRun) {
   RegexObject::MissingComponentForTesting missing;
   const FoundMatches found = FindEmails("a@b.c");
   EXPECT_FALSE(found.ok());
-  EXPECT_FALSE(found.error().empty());
+  EXPECT_EQ(found.error(), "the regular-expression component could not be created");
   EXPECT_TRUE(found.texts().empty());
 }
 
