@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "match/extract_emails.h"
+#include "app/extract_emails.h"
 #include "net/page_charset.h"
 #include "net/web_visit.h"
 
