@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 #include "match/linear_engine.h"
 #include "match/regex_engine.h"
 

@@ -34,6 +34,8 @@ class LinearEngine final : public RegexEngine {
       : re_(re2::StringPiece(pattern.data(), pattern.size()), options), run_(run) {}
 
   bool ok() const { return re_.ok(); }
+  // RE2's message, which names the piece of the pattern at fault.
+  const std::string& error() const { return re_.error(); }
   bool NeedsImage() const override { return true; }
   int GroupCount() const override { return re_.NumberOfCapturingGroups(); }
 
@@ -123,14 +125,8 @@ class LinearEngine final : public RegexEngine {
   std::optional<LiteralRun> run_;
 };
 
-}  // namespace
-
-std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options) {
-  return MakeLinearEngine(pattern, options, LiteralRunSearch::kWhenDerivable);
-}
-
-std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options,
-                                              LiteralRunSearch runs) {
+std::unique_ptr<RegexEngine> BuildLinearEngine(std::string_view pattern, EngineOptions options,
+                                               LiteralRunSearch runs, EngineError* error) {
   if (!IsLinearSubset(pattern)) return nullptr;
   RE2::Options re2Options;
   re2Options.set_encoding(RE2::Options::EncodingLatin1);
@@ -141,8 +137,23 @@ std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOp
   std::optional<LiteralRun> run;
   if (runs == LiteralRunSearch::kWhenDerivable) run = DeriveLiteralRun(pattern, options.ignoreCase);
   auto engine = std::make_unique<LinearEngine>(pattern, re2Options, run);
-  if (!engine->ok()) return nullptr;
+  if (!engine->ok()) {
+    if (error) *error = {engine->error(), -1};
+    return nullptr;
+  }
   return engine;
+}
+
+}  // namespace
+
+std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options,
+                                              EngineError* error) {
+  return BuildLinearEngine(pattern, options, LiteralRunSearch::kWhenDerivable, error);
+}
+
+std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options,
+                                              LiteralRunSearch runs) {
+  return BuildLinearEngine(pattern, options, runs, nullptr);
 }
 
 }  // namespace vantrel

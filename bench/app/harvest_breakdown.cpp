@@ -26,12 +26,12 @@
 #include <optional>
 #include <string>
 
-#include "app/body_charset.h"
 #include "app/harvest_page.h"
 #include "app/print_services.h"
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 #include "match/regex_engine.h"
 #include "match/subject.h"
+#include "net/page_charset.h"
 #include "net/web_visit.h"
 #include "text/codepage.h"
 #include "text/text_ops.h"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const std::size_t bodySize = body.size();
 
   Step decode;
-  Text page = handedOver ? BytesToText(std::move(body)) : PageTextFromBody(body, View(rawHeaders));
+  Text page = handedOver ? BytesToText(std::move(body)) : PageTextFromBody(body, rawHeaders).text;
   Bytes().swap(body);  // the road releases the body before the search
   decode.Stop();
 
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
                                     static_cast<std::size_t>(span.length));
       services.AppendControlText(Control::超级编辑框1, ConcatText({View(m), "\r\n"}));
     }
-    std::fflush(sink);
+    services.Flush();
   }
   output.Stop();
 
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   if (!handedOver) {
     PrintServices services(url, sink, sink);
     HarvestPage(services);
-    std::fflush(sink);
+    services.Flush();
   }
   whole.Stop();
   std::fclose(sink);

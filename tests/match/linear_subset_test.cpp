@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 #include "match/subject.h"
 
 namespace vantrel {
