@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "app/body_charset.h"
-#include "match/extract_emails.h"
+#include "app/extract_emails.h"
 #include "net/web_visit.h"
 
 namespace vantrel {
