@@ -1,11 +1,13 @@
 #include "text/codepage.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "text/codepage_platform.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
@@ -22,6 +24,36 @@ struct Tables {
   // For a code unit: 0 when it has no form; below 0x100 one byte; otherwise lead << 8 | trail.
   std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
 };
+
+// Two-byte codes that Windows maps to the private-use area U+E000..U+E864 (the user-defined areas
+// and a few codes of the A2, A6, A8, A9, D7 and FE rows), which not every platform converter
+// knows; without them a trail byte such as "A" or "@" would come out as an ASCII character of its
+// own. Each run holds `length` consecutive codes of one row mapping to consecutive units.
+struct PrivateUseRun {
+  std::uint16_t code;
+  char16_t unit;
+  std::uint16_t length;
+};
+constexpr PrivateUseRun kPrivateUseRuns[] = {
+#include "text/cp936_extra.inc"
+};
+
+// The lone byte FF, which Windows maps to U+F8F5 (and back); 80 is the euro sign on every platform.
+constexpr unsigned char kLoneFF = 0xFF;
+constexpr char16_t kLoneFFUnit = 0xF8F5;
+
+void AddWindowsOnlyCodes(Tables& t) {
+  for (const PrivateUseRun& run : kPrivateUseRuns) {
+    for (std::uint16_t k = 0; k < run.length; ++k) {
+      const auto code = static_cast<std::uint16_t>(run.code + k);
+      const auto unit = static_cast<char16_t>(run.unit + k);
+      t.pair[static_cast<std::size_t>(((code >> 8) - 0x80) << 8 | (code & 0xFF))] = unit;
+      t.encode[unit] = code;
+    }
+  }
+  t.single[kLoneFF] = kLoneFFUnit;
+  t.encode[kLoneFFUnit] = kLoneFF;
+}
 
 std::unique_ptr<Tables> BuildTables() {
   auto t = std::make_unique<Tables>();
@@ -51,6 +83,7 @@ std::unique_ptr<Tables> BuildTables() {
     if (n == 2)
       t->encode[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
   }
+  AddWindowsOnlyCodes(*t);
   return t;
 }
 
@@ -59,7 +92,7 @@ const Tables& GetTables() {
   return *tables;
 }
 
-// Decodes `gbk` (up to its first zero byte) into `out`, which has room for gbk.size() units.
+// Decodes `gbk`, which holds no zero byte, into `out`, which has room for gbk.size() units.
 // Returns the number of units written.
 std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
   const Tables& t = GetTables();
@@ -70,7 +103,6 @@ std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
   while (i < n) {
     unsigned char b = p[i];
     if (b < 0x80) {
-      if (b == 0) break;
       out[j++] = b;
       ++i;
       continue;
@@ -122,11 +154,6 @@ void EncodeInto(std::u16string_view units, Text& out) {
   }
 }
 
-std::size_t ZeroTerminatedLength(std::string_view s) {
-  const void* zero = std::memchr(s.data(), 0, s.size());
-  return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - s.data()) : s.size();
-}
-
 // Writes units as UTF-16LE into a fresh Bytes value, with room for `extraZeroUnits` zero units.
 Bytes UnitsToBytes(const std::u16string& units, std::size_t extraZeroUnits) {
   std::uint64_t size = 2 * (static_cast<std::uint64_t>(units.size()) + extraZeroUnits);
@@ -147,9 +174,10 @@ Bytes UnitsToBytes(const std::u16string& units, std::size_t extraZeroUnits) {
 }  // namespace
 
 std::u16string GbkToUtf16Units(std::string_view gbk) {
+  const std::string_view text = UpToFirstZero(gbk);
   std::u16string units;
-  units.resize(gbk.size());
-  units.resize(DecodeInto(gbk, units.data()));
+  units.resize(text.size());
+  units.resize(DecodeInto(text, units.data()));
   return units;
 }
 
@@ -161,13 +189,13 @@ Text Utf16UnitsToGbk(std::u16string_view units) {
 }
 
 Bytes GbkToUtf16(const Text& text) {
-  std::string_view view(text.data(), ZeroTerminatedLength(View(text)));
+  const std::string_view view = UpToFirstZero(View(text));
   if (view.empty()) return Bytes();
   return UnitsToBytes(GbkToUtf16Units(view), 1);
 }
 
 Bytes GbkToUtf16Bytes(const Text& text, bool dropTerminator) {
-  std::string_view view(text.data(), ZeroTerminatedLength(View(text)));
+  const std::string_view view = UpToFirstZero(View(text));
   if (view.empty()) return Bytes();
   return UnitsToBytes(GbkToUtf16Units(view), dropTerminator ? 0 : 1);
 }

@@ -1,4 +1,6 @@
-// Conversions between code-page 936 (GBK) text and UTF-16, mapped as Windows maps code page 936.
+// Conversions between code-page 936 (GBK) text and UTF-16, mapped as Windows maps code page 936:
+// GBK's characters, the euro sign at 80, the user-defined areas and a few other codes in the
+// private-use area U+E000..U+E864, and the lone byte FF as U+F8F5.
 //
 // Bad input never stops a conversion:
 //   - a GBK byte that does not begin a valid character becomes one U+003F "?" code unit, and the
