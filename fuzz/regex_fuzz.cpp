@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 #include "match/regex_engine.h"
 
 using namespace vantrel;

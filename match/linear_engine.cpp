@@ -27,6 +27,8 @@ class LinearEngine final : public RegexEngine {
       : re_(re2::StringPiece(pattern.data(), pattern.size()), options) {}
 
   bool ok() const { return re_.ok(); }
+  // RE2's message, which names the piece of the pattern at fault.
+  const std::string& error() const { return re_.error(); }
   bool NeedsImage() const override { return true; }
   int GroupCount() const override { return re_.NumberOfCapturingGroups(); }
 
@@ -76,7 +78,8 @@ class LinearEngine final : public RegexEngine {
 
 }  // namespace
 
-std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options) {
+std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options,
+                                              EngineError* error) {
   if (!IsLinearSubset(pattern)) return nullptr;
   RE2::Options re2Options;
   re2Options.set_encoding(RE2::Options::EncodingLatin1);
@@ -85,7 +88,10 @@ std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOp
   re2Options.set_max_mem(kRe2MaxMemory);
   // Multiline changes only ^ and $, which the subset leaves out.
   auto engine = std::make_unique<LinearEngine>(pattern, re2Options);
-  if (!engine->ok()) return nullptr;
+  if (!engine->ok()) {
+    if (error) *error = {engine->error(), -1};
+    return nullptr;
+  }
   return engine;
 }
 

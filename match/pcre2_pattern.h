@@ -13,14 +13,30 @@
 #ifndef VANTREL_MATCH_PCRE2_PATTERN_H_
 #define VANTREL_MATCH_PCRE2_PATTERN_H_
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
-// The PCRE2 form of `pattern`, or nothing when the pattern is not valid in the pattern language.
-std::optional<std::u16string> ToPcre2Pattern(std::u16string_view pattern);
+// A pattern rewritten for PCRE2, or the reason it is not valid in the pattern language.
+struct Pcre2Pattern {
+  std::u16string text;
+  // For each code unit of `text`, the offset in the source pattern of the item it was made from,
+  // and one more entry: the source's length.
+  std::vector<std::size_t> origin;
+  // Why the source is not valid; empty when it is.
+  std::string error;
+  // Where in the source (code units) the fault lies, when `error` is set.
+  std::size_t errorOffset = 0;
+
+  bool ok() const { return error.empty(); }
+  // The source offset of offset `at` in `text`.
+  std::size_t SourceOffset(std::size_t at) const;
+};
+
+Pcre2Pattern ToPcre2Pattern(std::u16string_view pattern);
 
 }  // namespace vantrel
 

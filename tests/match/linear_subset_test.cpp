@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 
 namespace vantrel {
 namespace {

@@ -28,9 +28,10 @@ TEST(ToPcre2Pattern, RewritesWhereTheLanguagesDiffer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<std::u16string> out = ToPcre2Pattern(c.pattern);
-    ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(Narrow(*out), Narrow(c.expected));
+    const Pcre2Pattern out = ToPcre2Pattern(c.pattern);
+    ASSERT_TRUE(out.ok()) << out.error;
+    EXPECT_EQ(Narrow(out.text), Narrow(c.expected));
+    EXPECT_EQ(out.origin.size(), out.text.size() + 1);
   }
 }
 
@@ -40,7 +41,22 @@ TEST(ToPcre2Pattern, RejectsWhatThePatternLanguageDoesNotHave) {
                                      u"a*{2}",   u"a\\",     u"(?"};
   for (const std::u16string& p : rejected) {
     SCOPED_TRACE(Narrow(p));
-    EXPECT_FALSE(ToPcre2Pattern(p).has_value());
+    const Pcre2Pattern out = ToPcre2Pattern(p);
+    EXPECT_FALSE(out.ok());
+    EXPECT_LT(out.errorOffset, p.size());
+  }
+}
+
+// Each unit of the rewritten pattern points back to the item of the source it was made from.
+TEST(ToPcre2Pattern, OriginMapsBackToTheSource) {
+  const Pcre2Pattern out = ToPcre2Pattern(u"\\va\\y[[]");
+  ASSERT_TRUE(out.ok());
+  ASSERT_EQ(Narrow(out.text), "\\x0bay[\\[]");
+  const std::size_t expected[] = {0, 0, 0, 0, 2, 3, 5, 6, 6, 7, 8};
+  ASSERT_EQ(out.origin.size(), std::size(expected));
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(out.SourceOffset(k), expected[k]);
   }
 }
 

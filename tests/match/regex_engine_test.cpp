@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -248,6 +248,27 @@ TEST(Engines, MakeEnginePrefersTheLinearEngine) {
   EXPECT_EQ(MakeEngine("(", {}), nullptr);
 }
 
+// A pattern of the subset that RE2 refuses (more than 1000 repeats) says why, and the general
+// engine takes it instead.
+TEST(Engines, LinearEngineRefusalCarriesRe2sMessage) {
+  EngineError error;
+  EXPECT_EQ(MakeLinearEngine("a{1001}", {}, &error), nullptr);
+  EXPECT_EQ(error.message, "invalid repetition size: {1001}");
+  EXPECT_EQ(error.offset, -1);
+  EngineError none;
+  auto engine = MakeEngine("a{1001}", {}, &none);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_FALSE(engine->NeedsImage());
+  EXPECT_EQ(none.message, "");
+}
+
+TEST(Engines, GeneralEngineErrorCarriesPcre2sMessageAndOffset) {
+  EngineError error;
+  EXPECT_EQ(MakeGeneralEngine("ab(c", {}, &error), nullptr);
+  EXPECT_EQ(error.message, "missing closing parenthesis");
+  EXPECT_EQ(error.offset, 4);
+}
+
 // A pattern with catastrophic backtracking stops at the step limit: Execute fails at once
 // instead of running for ever.
 TEST(Engines, GeneralEngineStopsARunawaySearch) {
@@ -256,6 +277,7 @@ TEST(Engines, GeneralEngineStopsARunawaySearch) {
   const Subject subject(std::string(64, 'a') + "!", false);
   MatchList list;
   EXPECT_FALSE(engine->Execute(subject, true, list));
+  EXPECT_EQ(list.error, "match limit exceeded");
 }
 
 }  // namespace
