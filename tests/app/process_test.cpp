@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/loopback_http_server.h"
+#include "tests/net/loopback_http_server.h"
 
 namespace vantrel {
 namespace {
@@ -108,8 +108,8 @@ TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
                {200, "text/html; charset=utf-8",
                 "联系邮箱：admin@example.com, Sales@Shop.Example.com\nadmin@example.com"});
   server.Serve("/plain", {200, "text/html", "nothing to see"});
-  const std::string unreachable =
-      "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/";
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
   const std::string noMatch = "匹配失败，请检检查正则语句是否有误，数量：0\n";
   struct Row {
     const char* name;

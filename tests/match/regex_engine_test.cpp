@@ -20,11 +20,13 @@ constexpr std::uint32_t kSeed = 0x5EED2026;
 constexpr int kRounds = 300;
 
 // Pieces of GBK text: word characters of both cases, the e-mail punctuation, blanks, line breaks,
-// double-byte characters, the single-byte euro sign and a stray lead byte (which decodes to "?").
+// double-byte characters (among them letters with a case of their own: Ж ж α Α), the single-byte
+// euro sign and a stray lead byte (which decodes to "?").
 const std::string kPieces[] = {
-    "a",    "b",  "c",   "x",     "A",       "B",  "Z",    "0",  "7",        "_",        "-",
-    "+",    ".",  "@",   "@",     " ",       "\t", "\r\n", "\n", "\xD6\xD0", "\xA3\xC1", "\x80",
-    "\x81", "ab", "a.b", "x@y.z", "A.B@C.D", "..", "--",   "__", "a-b+c",
+    "a",        "b",  "c",        "x",        "A",       "B",    "Z",        "0",        "7",
+    "_",        "-",  "+",        ".",        "@",       "@",    " ",        "\t",       "\r\n",
+    "\n",       "\r", "\xD6\xD0", "\xA3\xC1", "\x80",    "\x81", "\xA7\xA8", "\xA7\xD8", "\xA6\xC1",
+    "\xA6\xA1", "ab", "a.b",      "x@y.z",    "A.B@C.D", "..",   "--",       "__",       "a-b+c",
 };
 
 std::string MakeSubject(std::mt19937& random) {
@@ -326,6 +328,36 @@ TEST(Engines, NonAsciiCodeUnitsMatchOnlyDotAndNegations) {
       ASSERT_TRUE(linear->Execute(subject, true, linearList));
       EXPECT_EQ(linearList.matches, list.matches);
     }
+  }
+}
+
+// The linear engine sees every non-ASCII code unit as one placeholder byte that no ASCII letter
+// matches. That stays exact while the general engine, folding by Unicode, folds no character of
+// code page 936 onto an ASCII letter (the Kelvin sign and the long s would be such characters),
+// and while no character decodes to a surrogate, which would change what UTF mode sees.
+TEST(Engines, NoDoubleByteCharacterFoldsOntoAnAsciiLetter) {
+  std::string page;
+  int characters = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string units = GbkToUtf16Units(code);
+      if (units.size() != 1 || units[0] < 0x80) continue;  // not a double-byte character
+      ASSERT_FALSE(units[0] >= 0xD800 && units[0] <= 0xDFFF) << lead << " " << trail;
+      page += code;
+      ++characters;
+    }
+  }
+  ASSERT_GT(characters, 20000);
+  const Subject subject(page, true);
+  for (const char* pattern : {"[a-z]", "[^\\x00-\\x7f]"}) {
+    SCOPED_TRACE(pattern);
+    auto general = MakeGeneralEngine(pattern, {.ignoreCase = true});
+    ASSERT_NE(general, nullptr);
+    MatchList list;
+    ASSERT_TRUE(general->Execute(subject, true, list));
+    const std::size_t expected = pattern[1] == '^' ? static_cast<std::size_t>(characters) : 0;
+    EXPECT_EQ(list.matches.size(), expected);
   }
 }
 
