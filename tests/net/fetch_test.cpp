@@ -65,11 +65,16 @@ TEST_F(FetchTest, CertificateProblemsAreTlsFailures) {
     std::string url;
     std::string description;
   } cases[] = {
-      {false, "https://127.0.0.1:" + port + "/echo", "certificate not trusted for 127.0.0.1"},
       {true, "https://localhost:" + port + "/echo", "certificate does not name localhost"},
+      {false, "https://127.0.0.1:" + port + "/echo", "certificate not trusted for 127.0.0.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
+    if (!c.trusted && testing::RunningUnderWine()) {
+      GTEST_SKIP() << "Wine's Schannel accepts any server certificate when no CA file is given "
+                      "(the system store is never consulted), so the untrusted case cannot fail "
+                      "here; the case before it was checked";
+    }
     FetchSettings settings;
     if (c.trusted) settings.trustedCaFile = tls.certificateFile;
     SetFetchSettings(settings);
