@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   vantrel::WebVisitGlobalInit();
   vantrel::PrintServices services(vantrel::GbkFromUtf8(url), stdout, stderr);
   vantrel::HarvestPage(services);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (!services.Flush()) {
     std::fprintf(stderr, "vantrel-harvest: cannot write the addresses: %s\n", std::strerror(errno));
     return 1;
   }

@@ -143,6 +143,38 @@ TEST_F(HarvestTest, UtfEightAndGbkPagesListTheSameAddresses) {
   }
 }
 
+TEST_F(HarvestTest, PagesAreReadInTheEncodingABrowserWouldChoose) {
+  const std::string ascii = "<p>Write to abc@example.com</p>";
+  const std::string contact = "<p>联系邮箱：admin@example.com</p>";
+  struct Row {
+    const char* name;
+    std::string contentType;
+    std::string body;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"a wrong UTF-16 meta on an ASCII page", "text/html", "<meta charset=\"utf-16\">" + ascii,
+       "abc@example.com\r\n"},
+      {"a UTF-16 meta inside a comment", "text/html",
+       "<!-- <meta charset=\"utf-16le\"> -->" + ascii, "abc@example.com\r\n"},
+      {"a UTF-8 mark over a GBK label", "text/html; charset=gbk", "\xEF\xBB\xBF" + contact,
+       "admin@example.com\r\n"},
+      {"utf-16 label, little-endian bytes", "text/plain; charset=utf-16",
+       std::string("x\0@\0y\0.\0z\0", 10), "x@y.z\r\n"},
+      {"unknown label ignored for UTF-8 bytes", "text/html; charset=x-no-such-set", contact,
+       "admin@example.com\r\n"},
+      {"latin1 names windows-1252", "text/html; charset=latin1", "caf\xE9 \x80 x@y.z", "x@y.z\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server_.Serve("/page", {200, row.contentType, row.body});
+    window_->SetControlText(Control::超级编辑框1, Text());
+    Start(server_.Url("/page"));
+    ASSERT_TRUE(WaitForHarvests());
+    EXPECT_EQ(Box(), row.expected);
+  }
+}
+
 TEST_F(HarvestTest, TwentyHarvestsAtOnceLoseNoLine) {
   constexpr int kPages = 20;
   constexpr int kAddresses = 50;
