@@ -42,12 +42,8 @@ bool ReadMore(SocketHandle socket, const std::atomic<bool>& stopping, std::strin
 bool Connection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     const long sent = SendSome(socket_, bytes.data(), bytes.size());
-    if (sent < 0) return false;
+    if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
-    // A peer that stops reading holds the handler only until the server stops.
-    while (sent == 0 && !WaitWritable(socket_, kPollMs)) {
-      if (stopping_) return false;
-    }
   }
   return true;
 }

@@ -49,18 +49,12 @@ long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size) {
   return static_cast<long>(got);
 }
 
-bool WaitWritable(SocketHandle socket, int milliseconds) {
-  pollfd p{socket, POLLOUT, 0};
-  return poll(&p, 1, milliseconds) > 0;
-}
-
 long SendSome(SocketHandle socket, const char* data, std::size_t size) {
   ssize_t sent;
   do {
-    sent = send(socket, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    sent = send(socket, data, size, MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
-  if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
-  return sent == 0 ? -1 : static_cast<long>(sent);
+  return static_cast<long>(sent);
 }
 
 void ResetOnClose(SocketHandle socket) {

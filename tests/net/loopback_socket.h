@@ -21,10 +21,7 @@ SocketHandle AcceptConnection(SocketHandle listener);
 bool WaitReadable(SocketHandle socket, int milliseconds);
 // Bytes read into `buffer`; 0 when the peer closed, below 0 on an error.
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size);
-// True when `socket` can take more bytes (or the peer is gone) within the time.
-bool WaitWritable(SocketHandle socket, int milliseconds);
-// Bytes sent from `data` without waiting; 0 when the send buffer is full, below 0 when the peer
-// is gone. Never raises a signal.
+// Bytes sent from `data`; 0 or below when the peer is gone. Never raises a signal.
 long SendSome(SocketHandle socket, const char* data, std::size_t size);
 // Makes the coming close send a TCP reset instead of an orderly end.
 void ResetOnClose(SocketHandle socket);
