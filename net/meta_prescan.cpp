@@ -6,19 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "text/text_chars.h"
+
 namespace vantrel {
 namespace {
 
 bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool StartsWithFolded(std::string_view s, std::size_t at, std::string_view lowerWord) {
   if (s.size() - at < lowerWord.size()) return false;
   for (std::size_t k = 0; k < lowerWord.size(); ++k) {
-    if (Lower(s[at + k]) != lowerWord[k]) return false;
+    if (AsciiLower(s[at + k]) != lowerWord[k]) return false;
   }
   return true;
 }
@@ -134,7 +132,7 @@ class Prescan {
         out = std::move(attribute);
         return true;
       }
-      attribute.name.push_back(Lower(c));
+      attribute.name.push_back(AsciiLower(c));
     }
     ++pos_;  // past "="
     while (!AtEnd() && IsSpace(s_[pos_])) ++pos_;
@@ -153,14 +151,14 @@ class Prescan {
           ++pos_;
           return true;
         }
-        value.push_back(Lower(s_[pos_]));
+        value.push_back(AsciiLower(s_[pos_]));
       }
       return false;
     }
     if (quote == '>') return true;
     for (; !AtEnd(); ++pos_) {
       if (IsSpace(s_[pos_]) || s_[pos_] == '>') return true;
-      value.push_back(Lower(s_[pos_]));
+      value.push_back(AsciiLower(s_[pos_]));
     }
     return false;
   }

@@ -6,6 +6,7 @@
 #include "net/marker.h"
 #include "net/meta_prescan.h"
 #include "text/codepage.h"
+#include "text/text_chars.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
@@ -95,7 +96,7 @@ bool IsUtf8WithNonAscii(std::string_view bytes) {
 // x-user-defined: ASCII bytes stand for themselves, the others for private-use characters that
 // code page 936 has no form for.
 Text DecodeUserDefined(std::string_view bytes) {
-  Text out(bytes.substr(0, bytes.find('\0')).size(), '?');
+  Text out(UpToFirstZero(bytes).size(), '?');
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) out[i] = bytes[i];
   }
@@ -139,7 +140,7 @@ PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders) {
     chosen.source = CharsetSource::kContentType;
   } else if ((chosen.encoding = PrescanForMetaEncoding(body)) != nullptr) {
     chosen.source = CharsetSource::kMeta;
-  } else if (IsUtf8WithNonAscii(body.substr(0, body.find('\0')))) {
+  } else if (IsUtf8WithNonAscii(UpToFirstZero(body))) {
     chosen.encoding = EncodingNamed("UTF-8");
     chosen.source = CharsetSource::kUtf8Bytes;
   } else {
