@@ -18,7 +18,7 @@ FetchedPage FetchPage(const Text& url, std::int64_t maxBodyBytes) {
   page.outcome = Fetch(request);
   page.bodyBytes = page.outcome.body.size();
   page.charset = ChoosePageCharset(View(page.outcome.body), rawHeaders);
-  page.text = DecodePageText(page.outcome.body, page.charset);
+  page.text = DecodePageText(std::move(page.outcome.body), page.charset);
   Bytes().swap(page.outcome.body);  // released before the search
   return page;
 }
