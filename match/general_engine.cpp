@@ -78,8 +78,11 @@ class GeneralEngine final : public RegexEngine {
     const PCRE2_SIZE n = units.size();
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
     PCRE2_SIZE pos = 0;
+    // In UTF mode the first search checks the whole subject; the later ones need not again.
+    std::uint32_t check = 0;
     while (pos <= n) {
-      int rc = pcre2_match(code_.get(), text, n, pos, 0, data.get(), context.get());
+      int rc = pcre2_match(code_.get(), text, n, pos, check, data.get(), context.get());
+      check = PCRE2_NO_UTF_CHECK;
       if (rc == PCRE2_ERROR_NOMATCH) break;
       if (rc < 0) {  // a limit was reached, or memory ran out
         out.error = Pcre2Message(rc);
@@ -120,15 +123,15 @@ class GeneralEngine final : public RegexEngine {
   int groups_ = 0;
 };
 
-std::uint32_t CompileFlags(EngineOptions options) {
+// Without UCP, \\w \\d \\s and \\b stay ASCII in either mode. Ignoring case, UTF mode folds letters
+// by Unicode (д/Д, α/Α, ａ/Ａ) where code-unit mode folds ASCII only; subjects hold no surrogates,
+// so both modes see the same characters at the same offsets. "^" and "$" over many lines come
+// rewritten (see pcre2_pattern.h), so "$" is always the subject's end.
+std::uint32_t CompileFlags(EngineOptions options, bool utf) {
   std::uint32_t flags = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
-                        PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+                        PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C | PCRE2_DOLLAR_ENDONLY;
+  flags |= utf ? PCRE2_UTF : PCRE2_NEVER_UTF;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
-  if (options.multiline) {
-    flags |= PCRE2_MULTILINE;
-  } else {
-    flags |= PCRE2_DOLLAR_ENDONLY;
-  }
   return flags;
 }
 
@@ -138,7 +141,8 @@ std::unique_ptr<RegexEngine> MakeGeneralEngine(std::string_view pattern, EngineO
                                                EngineError* error) {
   EngineError ignored;
   EngineError& why = error ? *error : ignored;
-  const Pcre2Pattern translated = ToPcre2Pattern(GbkToUtf16Units(pattern));
+  const Pcre2Pattern translated =
+      ToPcre2Pattern(GbkToUtf16Units(pattern), {.multiline = options.multiline});
   if (!translated.ok()) {
     why = {translated.error, static_cast<int>(translated.errorOffset)};
     return nullptr;
@@ -150,11 +154,19 @@ std::unique_ptr<RegexEngine> MakeGeneralEngine(std::string_view pattern, EngineO
     return nullptr;
   }
   pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  // A pattern UTF mode refuses (an escaped surrogate) is compiled in code-unit mode instead.
   int code = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* compiled =
-      pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.text.data()), translated.text.size(),
-                    CompileFlags(options), &code, &offset, context.get());
+  const auto* text = reinterpret_cast<PCRE2_SPTR>(translated.text.data());
+  pcre2_code* compiled = nullptr;
+  if (options.ignoreCase) {
+    compiled = pcre2_compile(text, translated.text.size(), CompileFlags(options, true), &code,
+                             &offset, context.get());
+  }
+  if (compiled == nullptr) {
+    compiled = pcre2_compile(text, translated.text.size(), CompileFlags(options, false), &code,
+                             &offset, context.get());
+  }
   if (compiled == nullptr) {
     why = {Pcre2Message(code), static_cast<int>(translated.SourceOffset(offset))};
     return nullptr;

@@ -52,7 +52,9 @@ std::size_t BraceQuantifierLength(std::u16string_view p, std::size_t i) {
 // the source it came from.
 class Translator {
  public:
-  explicit Translator(std::u16string_view p) : p_(p) { out_.text.reserve(p.size() + 8); }
+  Translator(std::u16string_view p, TranslateOptions options) : p_(p), options_(options) {
+    out_.text.reserve(p.size() + 8);
+  }
 
   Pcre2Pattern Run() {
     while (i_ < p_.size() && out_.ok()) {
@@ -94,7 +96,9 @@ class Translator {
   void Escape() {
     if (i_ + 1 >= p_.size()) return Fail("\\ at end of pattern");
     afterQuantifier_ = false;
+    afterAnchor_ = false;
     const char16_t e = p_[i_ + 1];
+    if (IsDigit(e)) return DigitEscape();
     if (e == u'v') {
       Emit(u"\\x0b");
     } else if (e == u'c' && !(i_ + 2 < p_.size() && IsAsciiLetter(p_[i_ + 2]))) {
@@ -107,6 +111,40 @@ class Translator {
     i_ += 2;
   }
 
+  // \ and digits: a back-reference when the number names a group opened before it, outside a
+  // class; otherwise an octal escape (\0 to \377, as many digits as fit) or, for \8 and \9, the
+  // digit itself.
+  void DigitEscape() {
+    std::size_t j = i_ + 1;
+    std::size_t number = 0;
+    while (j < p_.size() && IsDigit(p_[j])) {
+      if (number <= groupsBefore_) number = number * 10 + (p_[j] - u'0');
+      ++j;
+    }
+    if (!inClass_ && p_[i_ + 1] != u'0' && number >= 1 && number <= groupsBefore_) {
+      const std::u16string digits(p_.substr(i_ + 1, j - i_ - 1));
+      Emit(u"\\g{" + digits + u"}");
+      i_ = j;
+      return;
+    }
+    const char16_t first = p_[i_ + 1];
+    if (first == u'8' || first == u'9') {
+      Emit(first);
+      i_ += 2;
+      return;
+    }
+    unsigned value = 0;
+    std::size_t k = i_ + 1;
+    const std::size_t last = i_ + (first <= u'3' ? 3 : 2);
+    while (k <= last && k < p_.size() && p_[k] >= u'0' && p_[k] <= u'7') {
+      value = value * 8 + (p_[k++] - u'0');
+    }
+    static const char16_t kHex[] = u"0123456789abcdef";
+    const char16_t escape[] = {u'\\', u'x', kHex[value >> 4], kHex[value & 15]};
+    Emit(std::u16string_view(escape, 4));
+    i_ = k;
+  }
+
   void ClassMember() {
     if (p_[i_] == u']') inClass_ = false;
     if (p_[i_] != u'[') return Copy(1);
@@ -115,7 +153,12 @@ class Translator {
   }
 
   void Item() {
+    const bool afterAnchor = afterAnchor_;
+    afterAnchor_ = false;
     switch (p_[i_]) {
+      case u'^':
+      case u'$':
+        return Anchor();
       case u'[':
         return OpenClass();
       case u'(':
@@ -123,13 +166,27 @@ class Translator {
       case u'*':
       case u'+':
       case u'?':
+        if (afterAnchor) return Fail("quantifier does not follow a repeatable item");
         return Quantifier();
       case u'{':
+        if (afterAnchor && BraceQuantifierLength(p_, i_) > 0) {
+          return Fail("quantifier does not follow a repeatable item");
+        }
         return Brace();
       default:
         Copy(1);
         afterQuantifier_ = false;
     }
+  }
+
+  // "^" and "$" stay as they are on one line; over many lines they become look-arounds that take
+  // either line break. Like the anchors they stand for, they take no quantifier.
+  void Anchor() {
+    afterQuantifier_ = false;
+    if (!options_.multiline) return Copy(1);
+    Emit(p_[i_] == u'^' ? u"(?<![^\\n\\r])" : u"(?![^\\n\\r])");
+    ++i_;
+    afterAnchor_ = true;
   }
 
   void OpenClass() {
@@ -147,7 +204,10 @@ class Translator {
   void OpenGroup() {
     afterQuantifier_ = false;
     if (i_ + 1 < p_.size() && p_[i_ + 1] == u'*') return Fail("(* verbs are not supported");
-    if (i_ + 1 >= p_.size() || p_[i_ + 1] != u'?') return Copy(1);
+    if (i_ + 1 >= p_.size() || p_[i_ + 1] != u'?') {
+      ++groupsBefore_;
+      return Copy(1);
+    }
     const char16_t kind = i_ + 2 < p_.size() ? p_[i_ + 2] : u'\0';
     if (kind != u':' && kind != u'=' && kind != u'!') return Fail("unrecognized group syntax");
     Copy(3);
@@ -162,7 +222,8 @@ class Translator {
   void Brace() {
     const std::size_t length = BraceQuantifierLength(p_, i_);
     if (length == 0) {
-      Copy(1);  // a brace that is no quantifier is a literal
+      Emit(u"\\{");  // a brace that is no quantifier is a literal
+      ++i_;
       afterQuantifier_ = false;
       return;
     }
@@ -172,10 +233,13 @@ class Translator {
   }
 
   std::u16string_view p_;
+  TranslateOptions options_;
   std::size_t i_ = 0;     // the next source unit
   std::size_t item_ = 0;  // where the current item starts
   bool inClass_ = false;
   bool afterQuantifier_ = false;  // the last item was a quantifier (with its lazy "?")
+  bool afterAnchor_ = false;      // the last item was "^" or "$" made into a look-around
+  std::size_t groupsBefore_ = 0;  // capturing groups opened so far
   Pcre2Pattern out_;
 };
 
@@ -186,6 +250,8 @@ std::size_t Pcre2Pattern::SourceOffset(std::size_t at) const {
   return origin[at < origin.size() ? at : origin.size() - 1];
 }
 
-Pcre2Pattern ToPcre2Pattern(std::u16string_view pattern) { return Translator(pattern).Run(); }
+Pcre2Pattern ToPcre2Pattern(std::u16string_view pattern, TranslateOptions options) {
+  return Translator(pattern, options).Run();
+}
 
 }  // namespace vantrel

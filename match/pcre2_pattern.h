@@ -8,6 +8,13 @@
 //   - a backslash before a letter with no meaning of its own stands for that letter (\y is "y");
 //     PCRE2-only escapes such as \A \z \Z \G \K \Q \E \R \h \p \X are therefore plain letters;
 //   - "[" inside a class is a literal bracket, never the start of a POSIX class name;
+//   - "{" that does not start a quantifier {n}, {n,} or {n,m} is a literal brace, whatever the
+//     PCRE2 version would make of "{,2}" or "{1, 2}";
+//   - \n is a back-reference only when n is at most the number of groups opened before it (and
+//     never inside a class); otherwise it is a legacy octal escape of up to three digits ("\101"
+//     is "A"), and \8 and \9 are the digits themselves;
+//   - with `multiline`, "^" and "$" match after and before a carriage return as well as a line
+//     feed (PCRE2's own multiline mode knows one newline sequence only);
 //   - group syntax other than "(?:", "(?=" and "(?!", a "(*" verb and a possessive quantifier
 //     ("a*+", "a{2}+") are errors, as they are in the pattern language.
 #ifndef VANTREL_MATCH_PCRE2_PATTERN_H_
@@ -36,7 +43,11 @@ struct Pcre2Pattern {
   std::size_t SourceOffset(std::size_t at) const;
 };
 
-Pcre2Pattern ToPcre2Pattern(std::u16string_view pattern);
+struct TranslateOptions {
+  bool multiline = false;
+};
+
+Pcre2Pattern ToPcre2Pattern(std::u16string_view pattern, TranslateOptions options = {});
 
 }  // namespace vantrel
 

@@ -1,9 +1,11 @@
 // RegexObject: one regular expression run over one subject text, with access to the matches.
 //
 // The pattern language is that of the classic scripting regular-expression object (JavaScript
-// style: \w is [A-Za-z0-9_], \uhhhh and \xhh escapes, "." is anything but a line feed). The subject
-// is held as UTF-16 code units, so a match's first index counts code units. Every operation that
-// cannot do its work returns the empty value (the empty text, 0, false) and reports nothing.
+// style: \w is [A-Za-z0-9_], \uhhhh and \xhh escapes, "." is anything but a line feed; over many
+// lines "^" and "$" take a carriage return or a line feed; ignoring case folds letters beyond
+// ASCII too). The subject is held as UTF-16 code units, so a match's first index counts code
+// units. Every operation that cannot do its work returns the empty value (the empty text, 0,
+// false); only error() tells why the last Create failed.
 //
 // Patterns that a linear-time engine answers exactly run there (RE2); all others run on PCRE2 under
 // step and memory limits, and a search that reaches a limit makes Create fail rather than hang.

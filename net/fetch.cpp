@@ -78,6 +78,7 @@ FetchOutcome Fetch(FetchRequest& request) {
   }
 
   PreparedRequest prepared;
+  prepared.url = request.url;
   prepared.agent = UserAgentFor(args.headers);
   prepared.host = UrlGetDomain(request.url);
   prepared.secure = ToLowerCase(TextLeft(request.url, 5)) == "https";

@@ -5,32 +5,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
-#include <system_error>
 
+#include "net/curl_failure.h"
 #include "net/curl_handles.h"
 #include "net/fetch_settings.h"
 #include "net/header_block.h"
+#include "net/request_options.h"
 #include "net/transfer.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
 namespace {
 
-constexpr long kReadBuffer = 512 * 1024;
 constexpr int kMaxRedirects = 10;
-
-// One request of the exchange: where it goes and what it carries.
-struct Hop {
-  std::string url;     // what libcurl connects to: scheme://host:port/ or an absolute target
-  std::string target;  // the request target; empty: libcurl takes it from `url`
-  std::string shown;   // the URL of this request as a person reads it
-  std::string host;
-  int port = 0;
-  bool secure = false;
-  bool post = false;  // the verb is POST
-  bool withBody = false;
-  bool forOtherHost = false;
-};
 
 // The object name as it goes into the request line: bytes that cannot stand there (blank,
 // control bytes, bytes of 0x80 and above) percent-encoded, every other byte as written.
@@ -96,109 +83,6 @@ Hop FirstHop(const PreparedRequest& request) {
   // Through a proxy the request line carries the absolute form of the target.
   if (Proxied(request, hop)) hop.target = hop.shown;
   return hop;
-}
-
-// Settings that hold for every hop of one call.
-void SetupEasy(EasyOptions& options, Exchange& exchange, const PreparedRequest& request,
-               const FetchSettings& settings, char* errorBuffer) {
-  options.Set(CURLOPT_NOSIGNAL, 1L)
-      .Set(CURLOPT_ERRORBUFFER, errorBuffer)
-      .Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
-      .Set(CURLOPT_PROTOCOLS_STR, "http,https")
-      .Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")
-      .Set(CURLOPT_FOLLOWLOCATION, 0L)  // redirects are followed hop by hop below
-      .Set(CURLOPT_USERAGENT, static_cast<const char*>(nullptr))
-      .Set(CURLOPT_NOPROXY, "")  // never from the environment
-      .Set(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP))
-      .Set(CURLOPT_PROXYPORT, 80L)
-      .Set(CURLOPT_SSL_VERIFYPEER, 1L)
-      .Set(CURLOPT_SSL_VERIFYHOST, 2L)
-      .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()))
-      .Set(CURLOPT_BUFFERSIZE, kReadBuffer);
-  if (!settings.trustedCaFile.empty()) options.Set(CURLOPT_CAINFO, settings.trustedCaFile.c_str());
-  AttachCallbacks(options, exchange);
-  CURLSH* share = request.useProcessCookies ? ProcessCookieShare() : nullptr;
-  if (share != nullptr) {
-    options.Set(CURLOPT_SHARE, share).Set(CURLOPT_COOKIEFILE, "");  // cookie engine on, no file
-  }
-}
-
-void SetupHop(EasyOptions& options, const Hop& hop, const std::string& proxyUrl, const Bytes& body,
-              curl_slist* headerList) {
-  options.Set(CURLOPT_URL, hop.url.c_str())
-      .Set(CURLOPT_REQUEST_TARGET, hop.target.empty() ? nullptr : hop.target.c_str())
-      .Set(CURLOPT_HTTPHEADER, headerList)
-      .Set(CURLOPT_PROXY, proxyUrl.c_str());
-  if (hop.withBody) {
-    const char* data = body.empty() ? "" : reinterpret_cast<const char*>(body.data());
-    options.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
-        .Set(CURLOPT_POSTFIELDS, data)
-        .Set(CURLOPT_CUSTOMREQUEST, hop.post ? static_cast<const char*>(nullptr) : "GET");
-  } else {
-    options.Set(CURLOPT_HTTPGET, 1L).Set(CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
-  }
-}
-
-FetchError Classify(CURLcode code, bool stalled) {
-  switch (code) {
-    case CURLE_OK:
-      return FetchError::kNone;
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return FetchError::kBadUrl;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return FetchError::kResolve;
-    case CURLE_COULDNT_CONNECT:
-      return FetchError::kConnect;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-      return FetchError::kTls;
-    case CURLE_OPERATION_TIMEDOUT:
-      return FetchError::kTimeout;
-    case CURLE_ABORTED_BY_CALLBACK:
-      return stalled ? FetchError::kTimeout : FetchError::kOther;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return FetchError::kTooManyRedirects;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_GOT_NOTHING:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_WRITE_ERROR:
-    case CURLE_BAD_CONTENT_ENCODING:
-      return FetchError::kTransfer;
-    default:
-      return FetchError::kOther;
-  }
-}
-
-void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, const char* errorBuffer,
-                 FetchOutcome& outcome) {
-  outcome.error = Classify(code, exchange.stalled);
-  outcome.errorText = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-  if (outcome.error == FetchError::kTimeout && exchange.stalled) {
-    outcome.errorText =
-        "no byte moved for " + std::to_string(exchange.stallTimeout.count()) + " ms";
-  }
-  long systemError = 0;
-  if (outcome.error == FetchError::kConnect &&
-      curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK && systemError != 0) {
-    outcome.systemText = std::system_category().message(static_cast<int>(systemError));
-  }
-  long verifyResult = 0;
-  if (code == CURLE_PEER_FAILED_VERIFICATION &&
-      curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult) == CURLE_OK) {
-    // A chain that verified leaves the host name as the reason.
-    outcome.certificateUntrusted = verifyResult != 0;
-    outcome.certificateNameMismatch = verifyResult == 0;
-  }
 }
 
 void Fail(FetchOutcome& outcome, FetchError error, std::string text) {
@@ -278,6 +162,76 @@ void TakeResponse(CURL* easy, Exchange& exchange, RequestResult& result) {
   result.headers = std::move(exchange.finalBlock);
 }
 
+void NoteHop(const Hop& hop, FetchOutcome& outcome) {
+  outcome.host = hop.host;
+  outcome.port = hop.port;
+  outcome.finalUrl = hop.shown;
+}
+
+// False (with the outcome's error set) when the URL names no host or port that can be asked for.
+bool CheckAddress(const PreparedRequest& request, FetchOutcome& outcome) {
+  const bool hostOk = IsPlainHost(request.host);
+  if (hostOk && request.port >= 1 && request.port <= 65535) return true;
+  outcome.finalUrl = std::string(View(request.url));
+  Fail(outcome, FetchError::kBadUrl,
+       hostOk ? "port " + std::to_string(request.port) + " out of range"
+              : std::string("no usable host name in the URL"));
+  return false;
+}
+
+// The handle's settings for the whole call; false when libcurl refused one.
+bool StartCall(CURL* easy, const PreparedRequest& request, Exchange& exchange) {
+  const FetchSettings settings = CurrentFetchSettings();
+  exchange.easy = easy;
+  exchange.maxBody = request.maxBody;
+  exchange.stallTimeout = settings.stallTimeout;
+  EasyOptions options(easy);
+  SetupEasy(options, exchange, request.useProcessCookies, settings);
+  return options.ok();
+}
+
+// Sends one hop's request and reads its response. False (with the outcome's error set) when no
+// final response came; a transfer that fails after a complete header block (a reset or stall in
+// the body) still has its response, the headers and whatever body came, and the error is noted.
+bool PerformHop(CURL* easy, const PreparedRequest& request, const Hop& hop, Exchange& exchange,
+                FetchOutcome& outcome) {
+  std::string proxyUrl;
+  if (!ProxyUrl(request, hop, proxyUrl)) {
+    Fail(outcome, FetchError::kBadUrl, "not an HTTP proxy: " + proxyUrl);
+    return false;
+  }
+  HeaderList headerList;
+  if (!BuildHeaderList(request.lines, request.agent, hop.forOtherHost, headerList)) {
+    Fail(outcome, FetchError::kOther, "out of memory for the request headers");
+    return false;
+  }
+  EasyOptions options(easy);
+  SetupHop(options, hop, proxyUrl, *request.body, headerList.get());
+  if (!options.ok()) {
+    Fail(outcome, FetchError::kOther, "libcurl refused a request setting");
+    return false;
+  }
+  exchange.Reset();
+  const CURLcode code = curl_easy_perform(easy);
+  // Stopping at the body bound is no failure: the body is what the caller asked for.
+  if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && exchange.cut)) {
+    NoteFailure(easy, code, exchange, outcome);
+  }
+  if (exchange.haveFinal) return true;
+  if (outcome.ok()) Fail(outcome, FetchError::kTransfer, "no response");
+  return false;
+}
+
+// Where the final response redirects to, with its status; null when it does not redirect.
+const char* RedirectTarget(CURL* easy, long& status) {
+  char* next = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+      curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &next) != CURLE_OK || !IsRedirect(status)) {
+    return nullptr;
+  }
+  return next;
+}
+
 }  // namespace
 
 RequestResult RunRequest(const PreparedRequest& request) {
@@ -285,77 +239,21 @@ RequestResult RunRequest(const PreparedRequest& request) {
   FetchOutcome& outcome = result.outcome;
   Hop hop = FirstHop(request);
   const Hop first = hop;
-  outcome.host = hop.host;
-  outcome.port = hop.port;
-  outcome.finalUrl = hop.shown;
-  if (!IsPlainHost(request.host)) {
-    Fail(outcome, FetchError::kBadUrl, "no usable host name in the URL");
-    return result;
-  }
-  if (request.port < 1 || request.port > 65535) {
-    Fail(outcome, FetchError::kBadUrl, "port " + std::to_string(request.port) + " out of range");
-    return result;
-  }
-
+  NoteHop(hop, outcome);
+  if (!CheckAddress(request, outcome)) return result;
   EasyHandle easy(curl_easy_init());
-  if (!easy) {
-    Fail(outcome, FetchError::kOther, "libcurl could not start a request");
-    return result;
-  }
-  const FetchSettings settings = CurrentFetchSettings();
   Exchange exchange;
-  exchange.easy = easy.get();
-  exchange.maxBody = request.maxBody;
-  exchange.stallTimeout = settings.stallTimeout;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-  EasyOptions options(easy.get());
-  SetupEasy(options, exchange, request, settings, errorBuffer);
-  if (!options.ok()) {
-    Fail(outcome, FetchError::kOther, "libcurl refused a request setting");
+  if (!easy || !StartCall(easy.get(), request, exchange)) {
+    Fail(outcome, FetchError::kOther, "libcurl could not set up a request");
     return result;
   }
-
   for (int redirects = 0;; ++redirects) {
     outcome = FetchOutcome();
-    outcome.host = hop.host;
-    outcome.port = hop.port;
-    outcome.finalUrl = hop.shown;
-    std::string proxyUrl;
-    if (!ProxyUrl(request, hop, proxyUrl)) {
-      Fail(outcome, FetchError::kBadUrl, "not an HTTP proxy: " + proxyUrl);
-      return result;
-    }
-    HeaderList headerList;
-    if (!BuildHeaderList(request.lines, request.agent, hop.forOtherHost, headerList)) {
-      Fail(outcome, FetchError::kOther, "out of memory for the request headers");
-      return result;
-    }
-    SetupHop(options, hop, proxyUrl, *request.body, headerList.get());
-    if (!options.ok()) {
-      Fail(outcome, FetchError::kOther, "libcurl refused a request setting");
-      return result;
-    }
-
-    exchange.Reset();
-    errorBuffer[0] = '\0';
-    const CURLcode code = curl_easy_perform(easy.get());
-    // Stopping at the body bound is no failure: the body is what the caller asked for.
-    if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && exchange.cut)) {
-      NoteFailure(easy.get(), code, exchange, errorBuffer, outcome);
-    }
-    if (!exchange.haveFinal) {
-      if (outcome.ok()) Fail(outcome, FetchError::kTransfer, "no response");
-      return result;
-    }
-    // A failed transfer after a complete header block (a reset or stall in the body) still has
-    // its response: the headers and whatever body came.
-    char* next = nullptr;
+    NoteHop(hop, outcome);
+    if (!PerformHop(easy.get(), request, hop, exchange, outcome)) return result;
     long status = 0;
-    if (curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
-        curl_easy_getinfo(easy.get(), CURLINFO_REDIRECT_URL, &next) != CURLE_OK) {
-      next = nullptr;
-    }
-    if (!request.followRedirects || !IsRedirect(status) || next == nullptr) {
+    const char* next = RedirectTarget(easy.get(), status);
+    if (!request.followRedirects || next == nullptr) {
       TakeResponse(easy.get(), exchange, result);
       return result;
     }

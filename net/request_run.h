@@ -15,6 +15,7 @@ namespace vantrel {
 
 // Everything the exchange needs, worked out from the caller's arguments.
 struct PreparedRequest {
+  Text url;   // as the caller wrote it
   Text host;  // lower case, no port
   int port = 0;
   bool secure = false;

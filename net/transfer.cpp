@@ -128,6 +128,7 @@ void Exchange::Reset() {
   lastActivity = Clock::now();
   lastUploaded = 0;
   stalled = false;
+  errorBuffer[0] = '\0';
 }
 
 void AttachCallbacks(EasyOptions& options, Exchange& exchange) {

@@ -24,6 +24,7 @@ struct Exchange {
   CURL* easy = nullptr;
   std::size_t maxBody = 0;  // reading stops once the body holds this many bytes
   std::chrono::milliseconds stallTimeout{60000};
+  char errorBuffer[CURL_ERROR_SIZE] = {};  // libcurl's message for a failed transfer
 
   // Per hop; Reset() clears them before each request.
   Bytes body;

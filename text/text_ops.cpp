@@ -1,9 +1,15 @@
 #include "text/text_ops.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "text/text_chars.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vantrel {
 namespace {
@@ -282,11 +288,82 @@ Bytes BytesLeft(const Bytes& bytes, int count) {
 
 Bytes TextToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+namespace {
+
+// A text with room for `n` bytes. Room for a large text is asked for in huge pages where the
+// system has them: the text is written once, front to back, and one page fault per 2 MB costs far
+// less than one per 4 KB.
+Text TextWithRoom(Size n) {
+  Text text;
+  text.reserve(n);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (n >= 4 * kHuge) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#endif
+  return text;
+}
+
+}  // namespace
+
 Text BytesToText(const Bytes& bytes) {
   if (bytes.empty()) return Text();  // an empty vector may hold no storage at all
   const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const std::string_view text = UpToFirstZero(all);
-  return Text(text.data(), text.size());
+  const std::string_view before = UpToFirstZero(all);
+  Text text = TextWithRoom(before.size());
+  text.append(before.data(), before.size());
+  return text;
+}
+
+namespace {
+
+// Bodies from this size on are copied piece by piece, each piece's pages given back at once.
+constexpr Size kPieceBytes = Size{1} << 20;
+
+// Hands the whole memory pages inside [from, to) back to the system; their bytes are dead. The
+// allocation stays the caller's: touching a page again gives a zero-filled one. Nowhere but Linux
+// it does nothing.
+std::uintptr_t ReleasePages(std::uintptr_t from, std::uintptr_t to) {
+#if defined(__linux__)
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (from + page - 1) & ~(page - 1);
+  const std::uintptr_t last = to & ~(page - 1);
+  if (last <= first) return from;
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  return last;
+#else
+  (void)to;
+  return from;
+#endif
+}
+
+}  // namespace
+
+// The same text as BytesToText(const Bytes&); the pages of `bytes` already copied are given back
+// as the copy goes on, so the body and the text are never both held whole.
+Text BytesToText(Bytes&& bytes) {
+  if (bytes.size() < 4 * kPieceBytes) {
+    Text text = BytesToText(static_cast<const Bytes&>(bytes));
+    Bytes().swap(bytes);
+    return text;
+  }
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const Size n = UpToFirstZero(all).size();
+  const char* data = all.data();
+  Text text = TextWithRoom(n);
+  auto released = reinterpret_cast<std::uintptr_t>(data);
+  for (Size done = 0; done < n;) {
+    const Size piece = std::min(kPieceBytes, n - done);
+    text.append(data + done, piece);
+    done += piece;
+    released = ReleasePages(released, reinterpret_cast<std::uintptr_t>(data + done));
+  }
+  Bytes().swap(bytes);
+  return text;
 }
 
 Text ReadTextFromBytes(const Bytes& bytes) { return BytesToText(bytes); }

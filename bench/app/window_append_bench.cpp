@@ -26,7 +26,7 @@
 #include "app/harvest_page.h"
 #include "app/main_window.h"
 #include "net/web_visit.h"
-#include "tests/app/loopback_http_server.h"
+#include "tests/net/loopback_http_server.h"
 
 namespace vantrel {
 namespace {

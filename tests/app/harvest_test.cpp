@@ -14,8 +14,8 @@
 #include "app/qt_text.h"
 #include "net/fetch_settings.h"
 #include "tests/app/endless_page.h"
-#include "tests/app/loopback_http_server.h"
 #include "tests/app/qt_application.h"
+#include "tests/net/loopback_http_server.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -84,14 +84,14 @@ TEST_F(HarvestTest, AddressesAreAppendedAfterWhatTheBoxHolds) {
 TEST_F(HarvestTest, NothingFoundShowsTheErrorBoxAndLeavesTheBoxAlone) {
   server_.Serve("/plain", {200, "text/html", "<p>no addresses here</p>"});
   server_.Serve("/missing", {404, "text/html", ""});
+  const testing::ClosedPort closed = testing::UnusedPort();
   struct Row {
     const char* name;
     std::string url;
   };
   const Row rows[] = {
       {"empty URL", ""},
-      {"unreachable port",
-       "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/"},
+      {"unreachable port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/"},
       {"page without addresses", server_.Url("/plain")},
       {"empty error page", server_.Url("/missing")},
   };

@@ -1,12 +1,14 @@
 // The programs as processes: how they end, what they print, and their exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QProcess>
 #include <string>
 #include <vector>
 
 #include "tests/app/endless_page.h"
-#include "tests/app/loopback_http_server.h"
+#include "tests/net/loopback_http_server.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/tls_fixture.h"
 
@@ -115,7 +117,8 @@ TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
   server.Serve("/plain", {200, "text/html", "nothing to see"});
   server.Serve("/missing", {404, "text/html", "<p>no such page</p>"});
   server.Serve("/gone", {404, "text/html", "Gone. Write to webmaster@example.org"});
-  const int closedPort = testing::UnusedLoopbackPort();
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const int closedPort = closed.port();
   const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
   const std::string untrusted = testing::Tls().Origin() + "/";
   const std::string contact = "admin@example.com\nSales@Shop.Example.com\nadmin@example.com\n";
@@ -201,7 +204,8 @@ TEST(HarvestCommandTest, VerboseAddsOneLineWithTheOutcome) {
   const std::string body = "<p>联系邮箱：admin@example.com</p>";
   server.Serve("/contact", {200, "text/html; charset=utf-8", body});
   server.Serve("/meta", {200, "text/html", "<meta charset=\"gb2312\"><p>x@y.z a@b.c</p>"});
-  const int closedPort = testing::UnusedLoopbackPort();
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const int closedPort = closed.port();
   struct Row {
     const char* name;
     std::string url;
@@ -246,6 +250,20 @@ TEST(HarvestCommandTest, AnEndlessPageIsCutAtTheBoundAndHarvestedAsFarAsItArrive
   EXPECT_EQ(outcome.err,
             "vantrel-harvest: the page was cut at 100000 bytes (--max-bytes); addresses after "
             "that are not listed\n");
+}
+
+TEST(HarvestCommandTest, TheDefaultBoundEndsAnEndlessPageWithinAGigabyte) {
+  testing::LoopbackServer server(testing::EndlessPage(64 * 1024));
+  const Outcome outcome = RunProgram(VANTREL_HARVEST_PROGRAM, {server.Origin() + "/"});
+  EXPECT_EQ(outcome.exitCode, 0);
+  // 256 MB is 4,096 blocks of 64 kB.
+  EXPECT_EQ(outcome.out, testing::EndlessPageAddresses(4096, "\n"));
+  EXPECT_TRUE(Contains(outcome.err, "cut at 268435456 bytes")) << outcome.err;
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  const long peakMegabytes = usage.ru_maxrss / 1024;
+  EXPECT_LT(peakMegabytes, 1024) << "peak resident size of the harvest";
+  RecordProperty("harvest_peak_mb", static_cast<int>(peakMegabytes));
 }
 
 TEST(HarvestCommandTest, AnswersHelpAndVersion) {

@@ -21,7 +21,12 @@ TEST(ToPcre2Pattern, RewritesWhereTheLanguagesDiffer) {
       {"bracket inside a class", u"[[:a:]]", u"[\\[:a:]]"},
       {"empty classes close at once", u"[]a][^]b]", u"[]a][^]b]"},
       {"escaped bracket ends no class", u"[\\]x]", u"[\\]x]"},
-      {"brace that is no quantifier", u"a{x}{,2}", u"a{x}{,2}"},
+      {"brace that is no quantifier", u"a{x}{,2}x{1, 2}{", u"a\\{x}\\{,2}x\\{1, 2}\\{"},
+      {"counted quantifiers kept", u"a{2}b{2,}c{2,3}", u"a{2}b{2,}c{2,3}"},
+      {"back-reference or octal by the groups before it",
+       u"\\1(a)\\1\\2\\8\\101\\0[\\1]\\477\\01(?:b)\\2",
+       u"\\x01(a)\\g{1}\\x028\\x41\\x00[\\x01]\\x277\\x01(?:b)\\x02"},
+      {"anchors on one line kept", u"^a$", u"^a$"},
       {"control escape", u"\\cA\\c1", u"\\cA\\\\c1"},
       {"unicode and hex escapes kept", u"\\u0041\\x41", u"\\u0041\\x41"},
       {"lazy quantifiers", u"a*?b+?c??d{2,3}?", u"a*?b+?c??d{2,3}?"},
@@ -44,6 +49,16 @@ TEST(ToPcre2Pattern, RejectsWhatThePatternLanguageDoesNotHave) {
     const Pcre2Pattern out = ToPcre2Pattern(p);
     EXPECT_FALSE(out.ok());
     EXPECT_LT(out.errorOffset, p.size());
+  }
+}
+
+TEST(ToPcre2Pattern, MultilineAnchorsTakeEitherLineBreak) {
+  const Pcre2Pattern out = ToPcre2Pattern(u"^a$|[$^]", {.multiline = true});
+  ASSERT_TRUE(out.ok()) << out.error;
+  EXPECT_EQ(Narrow(out.text), "(?<![^\\n\\r])a(?![^\\n\\r])|[$^]");
+  for (const std::u16string p : {u"^*", u"$+", u"^{2}", u"a$?"}) {
+    SCOPED_TRACE(Narrow(p));
+    EXPECT_FALSE(ToPcre2Pattern(p, {.multiline = true}).ok());
   }
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "match/find_emails.h"
+#include "text/codepage.h"
 #include "text/quote_marker.h"
 
 namespace vantrel {
@@ -32,7 +34,8 @@ TEST(RegexObject, EmptySubjectRunsAndMatchesNothing) {
 }
 
 TEST(RegexObject, InvalidPatternFailsAndReadsEmpty) {
-  const char* const invalid[] = {"(", "a)", "[a", "a{3,2}", "*a", "a\\", "(?<=a)b", "(?i)a"};
+  const char* const invalid[] = {"(",   "a)",      "[a",    "a{3,2}", "*a",
+                                 "a\\", "(?<=a)b", "(?i)a", "^*",     "a$+"};
   for (const char* pattern : invalid) {
     SCOPED_TRACE(pattern);
     RegexObject regex;
@@ -235,6 +238,58 @@ TEST(RegexObject, PatternLanguage) {
     ASSERT_TRUE(regex.Create(c.pattern, c.subject, kEmailSearch));
     EXPECT_EQ(regex.MatchCount(), c.count);
     EXPECT_EQ(regex.MatchText(1), c.first);
+  }
+}
+
+// Rows where the settings matter: line breaks of either kind over many lines, letter case beyond
+// ASCII, back-references against octal escapes, braces that are no quantifier.
+TEST(RegexObject, PatternLanguageWithSettings) {
+  const RegexOptions caseless{};  // case ignored, multiline, global
+  const RegexOptions exact{.caseSensitive = true};
+  const RegexOptions oneLine{.multiline = false};
+  struct Case {
+    const char* name;
+    Text pattern;
+    Text subject;
+    RegexOptions options;
+    std::vector<Text> expected;
+  } cases[] = {
+      {"^ after CR", "^b", "a\rb\nb", caseless, {"b", "b"}},
+      {"$ before CR", "a$", "a\r\na\na", caseless, {"a", "a", "a"}},
+      {"^$ at each side of CR LF", "^$", "\r\n", caseless, {"", "", ""}},
+      {"^ on one line only at the start", "^b", "a\rb", oneLine, {}},
+      {"$ on one line only at the end", "a$", "a\r", oneLine, {}},
+      {"Cyrillic", GbkFromUtf8("д"), GbkFromUtf8("Д"), caseless, {GbkFromUtf8("Д")}},
+      {"Greek", GbkFromUtf8("Α"), GbkFromUtf8("α"), caseless, {GbkFromUtf8("α")}},
+      {"full-width", GbkFromUtf8("ａ+"), GbkFromUtf8("Ａａ"), caseless, {GbkFromUtf8("Ａａ")}},
+      {"Cyrillic range", GbkFromUtf8("[а-я]+"), GbkFromUtf8("Жж"), caseless, {GbkFromUtf8("Жж")}},
+      {"case kept when asked", GbkFromUtf8("д"), GbkFromUtf8("Д"), exact, {}},
+      {"\\w stays ASCII", "\\w+", GbkFromUtf8("дДａ"), caseless, {}},
+      {"\\d stays ASCII", "\\d", GbkFromUtf8("１"), caseless, {}},
+      {"\\s stays ASCII", "\\s", GbkFromUtf8("　"), caseless, {}},
+      {"\\W takes Cyrillic", "\\W", GbkFromUtf8("д"), caseless, {GbkFromUtf8("д")}},
+      {"\\1 before any group is octal", "\\1", "a\x01", caseless, {"\x01"}},
+      {"\\2 after one group is octal",
+       "a\\2(b)",
+       "a\x02"
+       "b",
+       caseless,
+       {"a\x02"
+        "b"}},
+      {"\\1 after its group", "(a)\\1", "aa", caseless, {"aa"}},
+      {"three octal digits", "\\101", "A", exact, {"A"}},
+      {"\\8 is the digit", "\\8", "8", caseless, {"8"}},
+      {"octal in a class", "[\\1]", "\x01", caseless, {"\x01"}},
+      {"{,2} is literal", "a{,2}", "aa a{,2}", caseless, {"a{,2}"}},
+      {"{1, 2} is literal", "x{1, 2}", "xx x{1, 2}", caseless, {"x{1, 2}"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegexObject regex;
+    EXPECT_TRUE(regex.Create(c.pattern, c.subject, c.options)) << regex.error();
+    std::vector<Text> found;
+    for (int i = 1; i <= regex.MatchCount(); ++i) found.push_back(regex.MatchText(i));
+    EXPECT_EQ(found, c.expected);
   }
 }
 
