@@ -1,8 +1,9 @@
 #include "net/encoding_labels.h"
 
 #include <array>
+#include <string>
 
-#include "text/text_ops.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
@@ -85,10 +86,6 @@ const std::array<Entry, 40> kTable = {{
     {{"x-user-defined", nullptr, true}, "x-user-defined"},
 }};
 
-bool IsAsciiWhitespace(char c) {
-  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
 std::string_view TrimAsciiWhitespace(std::string_view s) {
   while (!s.empty() && IsAsciiWhitespace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsAsciiWhitespace(s.back())) s.remove_suffix(1);
@@ -113,9 +110,10 @@ const Encoding* EncodingForLabel(std::string_view label) {
   if (label.empty() || label.size() > 32 || label.find(' ') != std::string_view::npos) {
     return nullptr;
   }
-  const Text lowered = ToLowerCase(label);
+  std::string lowered(label);
+  for (char& c : lowered) c = AsciiLower(c);
   for (const Entry& entry : kTable) {
-    if (HasLabel(entry.labels, View(lowered))) return &entry.encoding;
+    if (HasLabel(entry.labels, lowered)) return &entry.encoding;
   }
   return nullptr;
 }

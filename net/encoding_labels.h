@@ -14,6 +14,11 @@ struct Encoding {
   bool asciiCompatible;   // ASCII bytes stand for themselves, in every state of the decoder
 };
 
+// TAB, LF, FF, CR and SPACE: the white space of labels and of HTML's attributes.
+constexpr bool IsAsciiWhitespace(char c) {
+  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
 // The encoding `label` names, with ASCII white space around it trimmed and ASCII letters compared
 // without regard to case; null when the label names none (the label is then ignored).
 const Encoding* EncodingForLabel(std::string_view label);
