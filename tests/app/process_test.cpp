@@ -204,6 +204,16 @@ TEST(HarvestCommandTest, VerboseAddsOneLineWithTheOutcome) {
   const std::string body = "<p>联系邮箱：admin@example.com</p>";
   server.Serve("/contact", {200, "text/html; charset=utf-8", body});
   server.Serve("/meta", {200, "text/html", "<meta charset=\"gb2312\"><p>x@y.z a@b.c</p>"});
+  // A redirect: the outcome names the page that was harvested, not the one asked for.
+  testing::LoopbackServer redirects(
+      [](testing::Connection& connection, const std::string& request) {
+        connection.Close();
+        if (request.starts_with("GET /from ")) {
+          connection.Send(testing::Response("HTTP/1.1 302 Found", "Location: /to\r\n", ""));
+        } else {
+          connection.Send(testing::Response("HTTP/1.1 200 OK", "", "moved@example.com"));
+        }
+      });
   const testing::ClosedPort closed = testing::UnusedPort();
   const int closedPort = closed.port();
   struct Row {
@@ -221,6 +231,8 @@ TEST(HarvestCommandTest, VerboseAddsOneLineWithTheOutcome) {
        0},
       {"GBK by meta", server.Url("/meta"), "",
        server.Url("/meta") + ": HTTP 200 OK, 41 bytes, charset GBK (meta), 2 addresses, ", 0},
+      {"redirected", redirects.Origin() + "/from", "",
+       redirects.Origin() + "/to: HTTP 200 OK, 17 bytes, charset GBK (default), 1 address, ", 0},
       {"refused", refused,
        "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closedPort) +
            ": Connection refused\n",
