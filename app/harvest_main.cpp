@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "app/harvest_command.h"
+#include "app/harvest_console.h"
 #include "net/web_visit.h"
 
 int main(int argc, char** argv) {
+  vantrel::Utf8Arguments arguments(argc, argv);
+  vantrel::PrepareUtf8Output();
   using vantrel::CommandLine;
-  const CommandLine line = vantrel::ParseCommandLine(argc, argv);
+  const CommandLine line = vantrel::ParseCommandLine(arguments.argc(), arguments.argv());
   switch (line.action) {
     case CommandLine::Action::kHelp:
       std::fputs(vantrel::HarvestHelp(), stdout);

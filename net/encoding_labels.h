@@ -10,7 +10,7 @@ namespace vantrel {
 
 struct Encoding {
   std::string_view name;  // the standard's name, such as "UTF-8", "GBK" or "windows-1252"
-  const char* iconvName;  // the name iconv knows it by; null for "replacement" and "x-user-defined"
+  const char* iconvName;  // its name for ConvertToGbk; null for "replacement", "x-user-defined"
   bool asciiCompatible;   // ASCII bytes stand for themselves, in every state of the decoder
 };
 

@@ -1,6 +1,8 @@
 #include "net/transfer.h"
 
+#if defined(__linux__)
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -16,14 +18,16 @@ namespace {
 constexpr std::size_t kMaxReserve = std::size_t{256} << 20;
 
 // Asks for huge pages under a large body buffer: a 64 MB body then costs a few dozen page faults
-// instead of some sixteen thousand. Only advice; the kernel may ignore it.
-void AdviseLargePages(const Bytes& buffer) {
+// instead of some sixteen thousand. Only advice; the kernel may ignore it. Linux only.
+void AdviseLargePages([[maybe_unused]] const Bytes& buffer) {
+#if defined(__linux__)
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
   if (buffer.capacity() < 2 * kHuge) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
   const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
   const std::uintptr_t last = (begin + buffer.capacity()) & ~(kHuge - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
 }
 
 void ReserveForLength(Exchange& exchange) {
