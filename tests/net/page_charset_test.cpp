@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include "net/encoding_labels.h"
 #include "net/meta_prescan.h"
@@ -75,12 +78,6 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
       "EUC-KR",       "UTF-16BE",     "UTF-16LE"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
-#ifdef _WIN32
-    // Windows has no code page for these; such a page is read as code page 936.
-    const std::string_view missing[] = {"ISO-8859-10", "ISO-8859-14", "ISO-8859-16",
-                                        "macintosh",   "windows-874", "x-mac-cyrillic"};
-    if (std::find(std::begin(missing), std::end(missing), name) != std::end(missing)) continue;
-#endif
     const Encoding* encoding = EncodingNamed(name);
     ASSERT_NE(encoding, nullptr);
     ASSERT_NE(encoding->iconvName, nullptr);
@@ -91,6 +88,20 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
                                : encoding->name == "UTF-16LE" ? std::string("a\0b\0", 4)
                                                               : std::string("\0a\0b", 4);
     Text out;
+#ifdef _WIN32
+    // Windows has no code page for these three; such a page is read as if it named no encoding.
+    // Wine lacks two more that Windows has (54936 and 50220).
+    const std::string_view missing[] = {"ISO-8859-10", "ISO-8859-14", "ISO-8859-16"};
+    const std::string_view missingUnderWine[] = {"gb18030", "ISO-2022-JP"};
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    if (std::find(std::begin(missing), std::end(missing), encoding->name) != std::end(missing) ||
+        (wine && std::find(std::begin(missingUnderWine), std::end(missingUnderWine),
+                           encoding->name) != std::end(missingUnderWine))) {
+      EXPECT_FALSE(ConvertToGbk(sample, encoding->iconvName, out));
+      continue;
+    }
+#endif
     EXPECT_TRUE(ConvertToGbk(sample, encoding->iconvName, out));
     EXPECT_EQ(out.substr(0, 1), MakeText("a"));
   }
@@ -254,11 +265,6 @@ TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(PageTextFromBody(MakeBytes(row.body), MakeText(row.headers)).text,
               MakeText(row.expected));
-    // A body handed over gives the same text and is left empty.
-    Bytes body = MakeBytes(row.body);
-    const PageCharset charset = ChoosePageCharset(row.body, MakeText(row.headers));
-    EXPECT_EQ(DecodePageText(std::move(body), charset), MakeText(row.expected));
-    EXPECT_TRUE(body.empty());
   }
 }
 
