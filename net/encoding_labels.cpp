@@ -15,7 +15,7 @@ struct Entry {
 
 // The label table of the Encoding Standard, with the iconv name that decodes each encoding.
 // Encodings whose decoders differ from iconv's in corners that matter nowhere in a page's
-// addresses use iconv's nearest: "ISO-8859-8-I" decodes as ISO-8859-8, "Big5" as plain Big5,
+// addresses use iconv's nearest: "ISO-8859-8-I" decodes as ISO-8859-8, "Big5" as Big5-HKSCS,
 // "EUC-KR" as code page 949 and "Shift_JIS" as Windows-31J.
 const std::array<Entry, 40> kTable = {{
     {{"UTF-8", "UTF-8", true},
@@ -69,7 +69,7 @@ const std::array<Entry, 40> kTable = {{
     {{"GBK", "GBK", true},
      "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
     {{"gb18030", "GB18030", true}, "gb18030"},
-    {{"Big5", "BIG5", true}, "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
+    {{"Big5", "BIG5-HKSCS", true}, "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
     {{"EUC-JP", "EUC-JP", true}, "cseucpkdfmtjapanese euc-jp x-euc-jp"},
     // Escape sequences switch this decoder away from ASCII.
     {{"ISO-2022-JP", "ISO-2022-JP", false}, "csiso2022jp iso-2022-jp"},

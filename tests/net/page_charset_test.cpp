@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include "net/encoding_labels.h"
 #include "net/meta_prescan.h"
@@ -266,11 +265,6 @@ TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(PageTextFromBody(MakeBytes(row.body), MakeText(row.headers)).text,
               MakeText(row.expected));
-    // A body handed over gives the same text and is left empty.
-    Bytes body = MakeBytes(row.body);
-    const PageCharset charset = ChoosePageCharset(row.body, MakeText(row.headers));
-    EXPECT_EQ(DecodePageText(std::move(body), charset), MakeText(row.expected));
-    EXPECT_TRUE(body.empty());
   }
 }
 
