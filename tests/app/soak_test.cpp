@@ -61,9 +61,18 @@ class VariedPages {
   }
   int Failed() const { return failed_.load(); }
 
+  // True once every request received has been answered and its page recorded. A harvest can end
+  // as soon as its page arrives, before the server's thread gets to record that it sent it.
+  bool AllAnswered() const { return answered_.load() == next_.load(); }
+
  private:
   void Answer(Connection& connection) {
     const int n = next_++;
+    AnswerPage(connection, n);
+    ++answered_;
+  }
+
+  void AnswerPage(Connection& connection, int n) {
     connection.Close();
     switch (n % 10) {
       case 7:
@@ -98,6 +107,7 @@ class VariedPages {
 
   std::atomic<int> next_{0};
   std::atomic<int> failed_{0};
+  std::atomic<int> answered_{0};
   std::mutex mutex_;
   std::vector<std::string> sent_;
   LoopbackServer server_;
@@ -172,6 +182,7 @@ TEST_F(SoakTest, TwoHundredHarvestsAtOnceLoseNothingAndLeakNothing) {
   window_->SetControlText(Control::超级编辑框1, Text());
 
   // Every address of every page that arrived, each exactly once, and nothing else.
+  ASSERT_TRUE(WaitFor([&] { return pages.AllAnswered(); }, 60000));
   std::vector<std::string> expected = pages.Sent();
   EXPECT_EQ(expected.size(),
             static_cast<std::size_t>(kRounds * kHarvests * 8 / 10 * kAddressesPerPage));
