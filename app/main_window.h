@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/author_credit.h"
 #include "app/window_services.h"
 
 class QLineEdit;
@@ -31,9 +32,6 @@ inline constexpr int kWindowHeight = 394;
 // Where the window's outer rectangle starts on a screen of `screen` size:
 // ((width − 462) / 2, (height − 394) / 2), each division truncated toward zero.
 QPoint CentredOrigin(const QSize& screen);
-
-// The one line of the About box.
-const Text& AuthorCredit();
 
 class MainWindow final : public QWidget {
  public:
