@@ -9,6 +9,9 @@
 namespace vantrel {
 
 class CaptionLabel final : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE setText)
+
  public:
   explicit CaptionLabel(const QString& text, QWidget* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/harvest_console.h"
 #include "app/harvest_page.h"
 #include "app/print_services.h"
 #include "net/web_visit.h"
@@ -32,6 +33,10 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantrel::Utf8Arguments arguments(argc, argv);
+  argc = arguments.argc();
+  argv = arguments.argv();
+  vantrel::PrepareUtf8Output();
   const char* url = nullptr;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
   vantrel::WebVisitGlobalInit();
   vantrel::PrintServices services(vantrel::GbkFromUtf8(url), stdout, stderr);
   vantrel::HarvestPage(services);
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+  if (!services.Flush()) {
     std::fprintf(stderr, "vantrel-harvest: cannot write the addresses: %s\n", std::strerror(errno));
     return 1;
   }

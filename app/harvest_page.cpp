@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/body_charset.h"
-#include "match/extract_emails.h"
+#include "app/extract_emails.h"
+#include "net/page_charset.h"
 #include "net/web_visit.h"
 
 namespace vantrel {
@@ -17,7 +17,7 @@ void HarvestPage(WindowServices& services) {
     Text rawHeaders;
     const Bytes body = WebVisit(url, 0, Text(), nullptr, nullptr, nullptr, nullptr, false, nullptr,
                                 std::nullopt, &rawHeaders);
-    page = PageTextFromBody(body, View(rawHeaders));
+    page = PageTextFromBody(body, rawHeaders).text;
   }  // the URL, the headers and the body are released before the search
   ExtractEmails(page, services);
 }

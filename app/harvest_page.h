@@ -8,8 +8,8 @@
 namespace vantrel {
 
 // Reads 编辑框1, fetches that URL with a plain GET, turns the body into page text by its declared
-// character set (see body_charset.h) and hands it to ExtractEmails, which appends each address to
-// 超级编辑框1 or shows why none was found. Checks nothing and shows nothing itself.
+// character set (see net/page_charset.h) and hands it to ExtractEmails, which appends each address
+// to 超级编辑框1 or shows why none was found. Checks nothing and shows nothing itself.
 void HarvestPage(WindowServices& services);
 
 }  // namespace vantrel

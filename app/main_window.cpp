@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <limits>
 #include <utility>
 
 #include "app/caption_label.h"
@@ -41,6 +42,69 @@ QPoint CentredOrigin(const QSize& screen) {
   return {(screen.width() - kWindowWidth) / 2, (screen.height() - kWindowHeight) / 2};
 }
 
+namespace {
+
+// The controls in the window's own order reversed: children made later lie above those made
+// earlier, so they are made from the bottom of the stacking order up.
+struct ControlDescription {
+  Control control;
+  const char* name;  // UTF-8, as are the texts
+  const char* text;
+  QRect geometry;
+};
+const ControlDescription kControls[] = {
+    {Control::按钮1, "按钮1", "开始获取", {357, 8, 80, 32}},
+    {Control::编辑框1, "编辑框1", "", {109, 8, 224, 32}},
+    {Control::超级编辑框1, "超级编辑框1", "", {16, 64, 317, 256}},
+    {Control::按钮2, "按钮2", "关于作者", {357, 216, 80, 32}},
+    {Control::标签1, "标签1", "网址", {16, 8, 56, 24}},
+};
+
+std::size_t IndexOf(Control control) { return static_cast<std::size_t>(control); }
+
+QPushButton* MakeButton(QWidget* parent) {
+  auto* button = new QPushButton(parent);
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLineEdit* MakeUrlBox(QWidget* parent) {
+  auto* box = new QLineEdit(parent);
+  box->setMaxLength(std::numeric_limits<int>::max());  // no limit of its own
+  return box;
+}
+
+QPlainTextEdit* MakeResultBox(QWidget* parent) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont font;
+  font.setFamilies({Utf8Literal("宋体"), QStringLiteral("SimSun"),
+                    QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+  font.setPointSize(9);
+  box->setFont(font);
+  return box;
+}
+
+QWidget* MakeControl(Control control, QWidget* parent) {
+  switch (control) {
+    case Control::标签1:
+      return new CaptionLabel(QString(), parent);
+    case Control::编辑框1:
+      return MakeUrlBox(parent);
+    case Control::超级编辑框1:
+      return MakeResultBox(parent);
+    case Control::按钮1:
+    case Control::按钮2:
+      break;
+  }
+  return MakeButton(parent);
+}
+
+}  // namespace
+
 MainWindow::MainWindow(HarvestRoutine harvest)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -49,78 +113,41 @@ MainWindow::MainWindow(HarvestRoutine harvest)
   setWindowTitle(QStringLiteral("Vantrel"));
   setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel.svg")));
   setFixedSize(kWindowWidth, kWindowHeight);
-
   QPalette face = palette();
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
-
-  // Children made later lie above those made earlier, so the controls are made from the bottom of
-  // the stacking order up: 按钮1, 编辑框1, 超级编辑框1, 按钮2, and 标签1 on top.
-  startButton_ = new QPushButton(Utf8Literal("开始获取"), this);
-  startButton_->setObjectName(Utf8Literal("按钮1"));
-  startButton_->setGeometry(357, 8, 80, 32);
-  startButton_->setAutoDefault(false);
-  startButton_->setFocusPolicy(Qt::StrongFocus);
-
-  urlBox_ = new QLineEdit(this);
-  urlBox_->setObjectName(Utf8Literal("编辑框1"));
-  urlBox_->setGeometry(109, 8, 224, 32);
-  urlBox_->setFocusPolicy(Qt::StrongFocus);
-
-  resultBox_ = new QPlainTextEdit(this);
-  resultBox_->setObjectName(Utf8Literal("超级编辑框1"));
-  resultBox_->setGeometry(16, 64, 317, 256);
-  resultBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  resultBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  resultBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  resultBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  resultBox_->setFocusPolicy(Qt::StrongFocus);
-  QFont boxFont;
-  boxFont.setFamilies({Utf8Literal("宋体"), QStringLiteral("SimSun"),
-                       QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
-  boxFont.setPointSize(9);
-  resultBox_->setFont(boxFont);
-
-  aboutButton_ = new QPushButton(Utf8Literal("关于作者"), this);
-  aboutButton_->setObjectName(Utf8Literal("按钮2"));
-  aboutButton_->setGeometry(357, 216, 80, 32);
-  aboutButton_->setAutoDefault(false);
-  aboutButton_->setFocusPolicy(Qt::StrongFocus);
-
-  label_ = new CaptionLabel(Utf8Literal("网址"), this);
-  label_->setObjectName(Utf8Literal("标签1"));
-  label_->setGeometry(16, 8, 56, 24);
-
+  MakeControls();
   // Tab moves through the four tab stops in the window's own order of its controls.
-  setTabOrder(aboutButton_, resultBox_);
-  setTabOrder(resultBox_, urlBox_);
-  setTabOrder(urlBox_, startButton_);
-  urlBox_->setFocus();
+  setTabOrder(ControlWidget(Control::按钮2), resultBox_);
+  setTabOrder(resultBox_, ControlWidget(Control::编辑框1));
+  setTabOrder(ControlWidget(Control::编辑框1), ControlWidget(Control::按钮1));
+  ControlWidget(Control::编辑框1)->setFocus();
+  connect(static_cast<QPushButton*>(ControlWidget(Control::按钮1)), &QPushButton::clicked, this,
+          &MainWindow::OnStartClicked);
+  connect(static_cast<QPushButton*>(ControlWidget(Control::按钮2)), &QPushButton::clicked, this,
+          &MainWindow::OnAboutClicked);
+}
 
-  connect(startButton_, &QPushButton::clicked, this, [this] { OnStartClicked(); });
-  connect(aboutButton_, &QPushButton::clicked, this, [this] { OnAboutClicked(); });
+void MainWindow::MakeControls() {
+  for (const ControlDescription& description : kControls) {
+    QWidget* widget = MakeControl(description.control, this);
+    widget->setObjectName(QString::fromUtf8(description.name));
+    widget->setGeometry(description.geometry);
+    if (description.control != Control::标签1) widget->setFocusPolicy(Qt::StrongFocus);
+    controls_[IndexOf(description.control)] = widget;
+    if (description.control != Control::超级编辑框1) {
+      widget->setProperty("text", QString::fromUtf8(description.text));
+    }
+  }
+  resultBox_ = static_cast<QPlainTextEdit*>(ControlWidget(Control::超级编辑框1));
 }
 
 MainWindow::~MainWindow() = default;
 
 WindowServices& MainWindow::Services() { return *services_; }
 
-QWidget* MainWindow::ControlWidget(Control control) const {
-  switch (control) {
-    case Control::标签1:
-      return label_;
-    case Control::编辑框1:
-      return urlBox_;
-    case Control::超级编辑框1:
-      return resultBox_;
-    case Control::按钮1:
-      return startButton_;
-    case Control::按钮2:
-      return aboutButton_;
-  }
-  return nullptr;
-}
+QWidget* MainWindow::ControlWidget(Control control) const { return controls_[IndexOf(control)]; }
 
 void MainWindow::PlaceOnScreen(const QRect& screen) {
   move(screen.topLeft() + CentredOrigin(screen.size()));
@@ -136,40 +163,19 @@ void MainWindow::OnAboutClicked() { services_->ShowMessage(AuthorCredit(), kMbOk
 
 Text MainWindow::ControlText(Control control) {
   FlushQueuedAppends();
-  switch (control) {
-    case Control::标签1:
-      return TextFromQString(label_->text());
-    case Control::编辑框1:
-      return TextFromQString(urlBox_->text());
-    case Control::超级编辑框1:
-      return TextFromQString(FromBoxLineBreaks(resultBox_->toPlainText()));
-    case Control::按钮1:
-      return TextFromQString(startButton_->text());
-    case Control::按钮2:
-      return TextFromQString(aboutButton_->text());
+  if (control == Control::超级编辑框1) {
+    return TextFromQString(FromBoxLineBreaks(resultBox_->toPlainText()));
   }
-  return Text();
+  return TextFromQString(ControlWidget(control)->property("text").toString());
 }
 
 void MainWindow::SetControlText(Control control, const Text& text) {
   FlushQueuedAppends();
   const QString string = QStringFromText(text);
-  switch (control) {
-    case Control::标签1:
-      label_->setText(string);
-      break;
-    case Control::编辑框1:
-      urlBox_->setText(string);
-      break;
-    case Control::超级编辑框1:
-      resultBox_->setPlainText(ToBoxLineBreaks(string));
-      break;
-    case Control::按钮1:
-      startButton_->setText(string);
-      break;
-    case Control::按钮2:
-      aboutButton_->setText(string);
-      break;
+  if (control == Control::超级编辑框1) {
+    resultBox_->setPlainText(ToBoxLineBreaks(string));
+  } else {
+    ControlWidget(control)->setProperty("text", string);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,15 +16,14 @@
 #include <string_view>
 
 #include "app/author_credit.h"
+// The meta-object compiler does not read identifiers beyond ASCII, such as the control names.
+#ifndef Q_MOC_RUN
 #include "app/window_services.h"
+#endif
 
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace vantrel {
-
-class CaptionLabel;
 
 // The outer size of the window, frame and caption bar included.
 inline constexpr int kWindowWidth = 462;
@@ -34,6 +34,8 @@ inline constexpr int kWindowHeight = 394;
 QPoint CentredOrigin(const QSize& screen);
 
 class MainWindow final : public QWidget {
+  Q_OBJECT
+
  public:
   // What one press of Start runs on its new thread.
   using HarvestRoutine = std::function<void(WindowServices&)>;
@@ -49,10 +51,6 @@ class MainWindow final : public QWidget {
 
   // Places the window's outer rectangle centred on `screen` (the whole screen, not its work area).
   void PlaceOnScreen(const QRect& screen);
-
-  // The click handlers of 按钮1 and 按钮2.
-  void OnStartClicked();
-  void OnAboutClicked();
 
   // GUI thread only: the whole text of a control as code-page 936, with the result box's line
   // breaks as "\r\n"; replacing it; joining text to its end, in time proportional to `text`.
@@ -74,7 +72,13 @@ class MainWindow final : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
+ private slots:
+  // The click handlers of 按钮1 and 按钮2.
+  void OnStartClicked();
+  void OnAboutClicked();
+
  private:
+  void MakeControls();
   void FitOuterSize();
   void FlushQueuedAppends();
   void InsertAtEnd(std::string_view gbk);
@@ -82,11 +86,8 @@ class MainWindow final : public QWidget {
   HarvestRoutine harvest_;
   std::function<void()> onClosed_;
   std::unique_ptr<WindowServices> services_;
-  QPushButton* startButton_ = nullptr;   // 按钮1
-  QLineEdit* urlBox_ = nullptr;          // 编辑框1
+  std::array<QWidget*, 5> controls_{};   // by Control
   QPlainTextEdit* resultBox_ = nullptr;  // 超级编辑框1
-  QPushButton* aboutButton_ = nullptr;   // 按钮2
-  CaptionLabel* label_ = nullptr;        // 标签1
   bool frameFitted_ = false;
   std::mutex queuedMutex_;
   std::string queued_;  // code-page 936 text waiting for the GUI thread

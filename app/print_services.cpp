@@ -8,9 +8,9 @@
 namespace vantrel {
 namespace {
 
-// UTF-8 of `text` with each "\r\n" (and a lone "\r") written as "\n".
-std::string TerminalText(const Text& text) {
-  std::string utf8 = GbkToUtf8(View(text));
+// UTF-8 of the code-page 936 `text` with each "\r\n" (and a lone "\r") written as "\n".
+std::string TerminalText(std::string_view text) {
+  std::string utf8 = GbkToUtf8(text);
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -39,7 +39,8 @@ void PrintServices::WriteControlText(Control control, const Text& text) {
   if (control == Control::编辑框1) {
     url_ = text;
   } else if (control == Control::超级编辑框1) {
-    Print(text);
+    pending_.append(View(text));
+    PrintPending(true);
   }
 }
 
@@ -48,14 +49,16 @@ void PrintServices::AppendControlText(Control control, const Text& text) {
   if (control == Control::编辑框1) {
     url_ += text;
   } else if (control == Control::超级编辑框1) {
-    Print(text);
+    pending_.append(View(text));
+    if (pending_.size() >= kPrintBlockBytes) PrintPending(false);
   }
 }
 
 int PrintServices::ShowMessage(const Text& message, int /*style*/,
                                const std::optional<Text>& /*title*/) {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::string line = TerminalText(message);
+  PrintPending(true);
+  std::string line = TerminalText(View(message));
   line.push_back('\n');
   std::fflush(out_);
   std::fwrite(line.data(), 1, line.size(), err_);
@@ -69,8 +72,20 @@ bool PrintServices::MessageShown() const {
   return messageShown_;
 }
 
-void PrintServices::Print(const Text& text) {
-  std::string printed = TerminalText(text);
+bool PrintServices::Flush() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  PrintPending(true);
+  return std::fflush(out_) == 0 && std::ferror(out_) == 0;
+}
+
+void PrintServices::PrintPending(bool all) {
+  // Appends are whole texts, so a block never splits a character; a "\r" at its end waits for
+  // the "\n" that may follow in the next append.
+  std::size_t n = pending_.size();
+  if (!all && n > 0 && pending_[n - 1] == '\r') --n;
+  if (n == 0) return;
+  const std::string printed = TerminalText(std::string_view(pending_).substr(0, n));
+  pending_.erase(0, n);
   std::fwrite(printed.data(), 1, printed.size(), out_);
 }
 

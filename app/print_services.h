@@ -1,14 +1,19 @@
 // Window services for the command line: the URL box holds the URL given, appended result text
-// goes to standard output and messages go to standard error, all in UTF-8.
+// goes to standard output and messages go to standard error, all in UTF-8. Result text is
+// gathered and converted and written in blocks of about kPrintBlockBytes, not once per address.
 #ifndef VANTREL_APP_PRINT_SERVICES_H_
 #define VANTREL_APP_PRINT_SERVICES_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "app/window_services.h"
 
 namespace vantrel {
+
+inline constexpr std::size_t kPrintBlockBytes = 64 * 1024;
 
 class PrintServices final : public WindowServices {
  public:
@@ -21,19 +26,25 @@ class PrintServices final : public WindowServices {
   // URL box replace the URL; other controls are ignored.
   void WriteControlText(Control control, const Text& text) override;
   void AppendControlText(Control control, const Text& text) override;
-  // Prints the message and a line break to the error stream; returns 1 (OK).
+  // Prints the result text gathered so far, then the message and a line break to the error
+  // stream; returns 1 (OK).
   int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override;
+
+  // Prints the result text gathered so far and flushes the output stream; false when it could
+  // not be written.
+  bool Flush();
 
   // True once any message was shown.
   bool MessageShown() const;
 
  private:
-  void Print(const Text& text);
+  void PrintPending(bool all);
 
   mutable std::mutex mutex_;
   Text url_;
   std::FILE* out_;
   std::FILE* err_;
+  std::string pending_;  // code-page 936 result text not yet printed
   bool messageShown_ = false;
 };
 

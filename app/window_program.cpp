@@ -14,27 +14,38 @@ namespace vantrel {
 
 namespace {
 
-// False when no window can open: on X11 and Wayland the toolkit needs a display to connect to, and
-// without one it would end the process with an abort instead of the system's own report. A
-// platform chosen explicitly (QT_QPA_PLATFORM, such as "offscreen") is left to the toolkit.
-bool DisplayReachable() {
-  return std::getenv("QT_QPA_PLATFORM") != nullptr || std::getenv("DISPLAY") != nullptr ||
-         std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
 [[noreturn]] void WindowCannotBeCreated() {
   static const Text message = GbkFromUtf8("载入启动窗口失败");
   FatalError(0, message);
+}
+
+QtMessageHandler g_toolkitHandler = nullptr;
+
+// While the application is being made, the toolkit ends the process with an abort when it finds
+// no usable platform (no display set, a display that cannot be reached, an unknown platform
+// plugin). Its own words still go out as a warning; then the window cannot be created.
+void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+  if (g_toolkitHandler != nullptr) {
+    g_toolkitHandler(type == QtFatalMsg ? QtWarningMsg : type, context, message);
+  }
+  if (type == QtFatalMsg) WindowCannotBeCreated();
+}
+
+QApplication* MakeApplication(int& argc, char** argv) {
+  g_toolkitHandler = qInstallMessageHandler(&StartUpMessageHandler);
+  auto* application = new QApplication(argc, argv);
+  qInstallMessageHandler(g_toolkitHandler);
+  return application;
 }
 
 }  // namespace
 
 void RunWindowProgram(int& argc, char** argv, MainWindow::HarvestRoutine harvest,
                       const std::function<void(MainWindow&)>& started) {
-  if (!DisplayReachable()) WindowCannotBeCreated();
   // The application lives until the process ends; it is never torn down, since harvests may
   // still be using the window when the user closes it.
-  auto* application = new QApplication(argc, argv);
+  QApplication* application = MakeApplication(argc, argv);
   InstallFatalErrorBox();
   application->setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel.svg")));
 

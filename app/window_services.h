@@ -18,8 +18,6 @@ enum class Control { 标签1, 编辑框1, 超级编辑框1, 按钮1, 按钮2 };
 // Message-box style flags the system uses.
 inline constexpr int kMbOk = 0;
 inline constexpr int kMbIconError = 0x10;
-inline constexpr int kMbSystemModal = 0x1000;
-inline constexpr int kMbTaskModal = 0x2000;
 
 class WindowServices {
  public:

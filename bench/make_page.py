@@ -3,6 +3,8 @@
 
   make_page.py mixed PATH SIZE_MB ADDRESSES   GBK text of ordinary words (Chinese and English),
                                               with ADDRESSES e-mail addresses spread through it
+  make_page.py sparse PATH SIZE_MB ADDRESSES  GBK HTML: markup, links and long runs of Chinese
+                                              text, with ADDRESSES addresses in mailto links
   make_page.py linear PATH SIZE_MB            "a." repeated, then one address at the end
 """
 import random
@@ -55,6 +57,49 @@ def mixed(path, size_mb, count):
         f.write(b"".join(parts))
 
 
+SENTENCES_ZH = [s.encode("gbk") for s in [
+    "本公司成立于二零零八年，主要经营电子产品与日用百货。", "欢迎各位新老客户来电咨询。",
+    "我们的客服人员将在工作时间内尽快回复您的留言。", "价格如有变动，以实际成交为准。",
+    "请在下单前仔细阅读购物须知。", "新闻动态：春季新品已全面上市，敬请关注。"]]
+TAGS = [b'<div class="item">', b"</div>\n", b'<p class="text">', b"</p>\n",
+        b'<a href="/news/2026/03/page.html?id=17&amp;ref=home">', b"</a>",
+        b'<span style="color:#333;font-size:14px">', b"</span>", b"<br/>\n",
+        b'<img src="/img/logo_01.png" alt="">', b'<li><a href="/shop/list.html">', b"</a></li>\n"]
+
+
+def sparse_filler(rng, size):
+    """About `size` bytes of HTML markup around sentences of Chinese text."""
+    block = []
+    total = 0
+    while total < 262144:
+        piece = rng.choice(TAGS) if rng.random() < 0.3 else rng.choice(SENTENCES_ZH)
+        block.append(piece)
+        total += len(piece)
+    block = b"".join(block)
+    return (block * (size // len(block) + 1))[:size]
+
+
+def sparse(path, size_mb, count):
+    rng = random.Random(20261212)
+    size = size_mb * 1024 * 1024
+    link = 80
+    base = sparse_filler(rng, max(size - count * link, 0))
+    step = len(base) // (count + 1)
+    parts = []
+    pos = 0
+    for i in range(count):
+        cut = base.find(b"<", pos + step) if step > 1 else -1
+        if cut < 0:
+            cut = pos + step
+        parts.append(base[pos:cut])
+        a = address(rng, i)
+        parts.append(b'<a href="mailto:' + a + b'">' + a + b"</a>")
+        pos = cut
+    parts.append(base[pos:])
+    with open(path, "wb") as f:
+        f.write(b"".join(parts))
+
+
 def linear(path, size_mb):
     size = size_mb * 1024 * 1024
     with open(path, "wb") as f:
@@ -65,7 +110,9 @@ if __name__ == "__main__":
     kind, path = sys.argv[1], sys.argv[2]
     if kind == "mixed":
         mixed(path, int(sys.argv[3]), int(sys.argv[4]))
+    elif kind == "sparse":
+        sparse(path, int(sys.argv[3]), int(sys.argv[4]))
     elif kind == "linear":
         linear(path, int(sys.argv[3]))
     else:
-        sys.exit("usage: make_page.py mixed PATH SIZE_MB ADDRESSES | linear PATH SIZE_MB")
+        sys.exit("usage: make_page.py mixed|sparse PATH SIZE_MB ADDRESSES | linear PATH SIZE_MB")

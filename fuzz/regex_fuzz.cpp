@@ -1,11 +1,13 @@
 // The two regular-expression engines against each other: over any subject, the linear-time
-// engine finds exactly the matches and groups that the general engine finds.
+// engine finds exactly the matches and groups that the general engine finds; and the linear
+// engine's search of literal runs finds exactly what its search of the whole image finds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
+#include "match/linear_engine.h"
 #include "match/regex_engine.h"
 
 using namespace vantrel;
@@ -19,10 +21,11 @@ void Check(bool ok, const char* what) {
   }
 }
 
-// Patterns both engines take; the first is the system's own.
+// Patterns both engines take; the first is the system's own. Most have a literal run, some only
+// when case matters, and a few have none.
 const char* const kPatterns[] = {
-    EmailPattern,          "a+b*?",   "(\\w+)\\.(\\d{2,3})",
-    "[-+.a-c]+|x(?:y|z)*", "\\W\\D.", "(a|ab)(c|bcd)(d*)",
+    EmailPattern,        "a+b*?", "(\\w+)\\.(\\d{2,3})", "[-+.a-c]+|x(?:y|z)*", "\\W\\D.",
+    "(a|ab)(c|bcd)(d*)", ".@.",   "[^ ]+-(\\d|x)?",      "(\\w+)@?@\\w*",
 };
 
 }  // namespace
@@ -34,13 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view gbk(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   auto linear = MakeLinearEngine(pattern, options);
+  auto whole = MakeLinearEngine(pattern, options, LiteralRunSearch::kNever);
   auto general = MakeGeneralEngine(pattern, options);
-  Check(linear && general, "pattern not taken");
+  Check(linear && whole && general, "pattern not taken");
   Subject withImage(gbk, true);
   Subject plain(gbk, false);
-  MatchList a, b;
+  MatchList a, b, c;
   bool global = (data[0] & 0x40) == 0;
   Check(linear->Execute(withImage, global, a), "linear engine stopped");
+  Check(whole->Execute(withImage, global, c), "whole-image search stopped");
+  Check(a.matches == c.matches, "literal runs against the whole image");
   if (!general->Execute(plain, global, b)) return 0;  // the general engine hit its limit
   Check(a.matches == b.matches, "match lists");
   for (std::size_t i = 0; i < a.matches.size(); ++i)

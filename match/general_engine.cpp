@@ -3,6 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <iterator>
+#include <string>
+
 #include "match/pcre2_pattern.h"
 #include "match/regex_engine.h"
 #include "text/codepage.h"
@@ -17,6 +20,14 @@ constexpr std::uint32_t kDepthLimit = 1'000'000;
 constexpr std::uint32_t kHeapLimitKib = 64 * 1024;
 constexpr PCRE2_SIZE kJitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE kJitStackMax = 8 * 1024 * 1024;
+
+// PCRE2's message for `code`, which is ASCII.
+std::string Pcre2Message(int code) {
+  PCRE2_UCHAR buffer[256];
+  const int length = pcre2_get_error_message(code, buffer, std::size(buffer));
+  if (length < 0) return "PCRE2 error " + std::to_string(code);
+  return std::string(buffer, buffer + length);
+}
 
 struct CodeFree {
   void operator()(pcre2_code* c) const noexcept { pcre2_code_free(c); }
@@ -52,7 +63,10 @@ class GeneralEngine final : public RegexEngine {
         pcre2_match_context_create(nullptr));
     std::unique_ptr<pcre2_jit_stack, JitStackFree> stack(
         pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
-    if (!data || !context || !stack) return false;
+    if (!data || !context || !stack) {
+      out.error = "out of memory";
+      return false;
+    }
     pcre2_set_match_limit(context.get(), kMatchLimit);
     pcre2_set_depth_limit(context.get(), kDepthLimit);
     pcre2_set_heap_limit(context.get(), kHeapLimitKib);
@@ -64,13 +78,22 @@ class GeneralEngine final : public RegexEngine {
     const PCRE2_SIZE n = units.size();
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
     PCRE2_SIZE pos = 0;
+    // In UTF mode the first search checks the whole subject; the later ones need not again.
+    std::uint32_t check = 0;
     while (pos <= n) {
-      int rc = pcre2_match(code_.get(), text, n, pos, 0, data.get(), context.get());
+      int rc = pcre2_match(code_.get(), text, n, pos, check, data.get(), context.get());
+      check = PCRE2_NO_UTF_CHECK;
       if (rc == PCRE2_ERROR_NOMATCH) break;
-      if (rc < 0) return false;  // a limit was reached, or memory ran out
+      if (rc < 0) {  // a limit was reached, or memory ran out
+        out.error = Pcre2Message(rc);
+        return false;
+      }
       const PCRE2_SIZE start = ovector[0];
       const PCRE2_SIZE end = ovector[1];
-      if (end < start || end > n) return false;
+      if (end < start || end > n) {
+        out.error = "the engine gave a match outside the subject";
+        return false;
+      }
       out.matches.push_back(
           {static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start)});
       for (int g = 1; g <= groups_; ++g) {
@@ -100,36 +123,63 @@ class GeneralEngine final : public RegexEngine {
   int groups_ = 0;
 };
 
-}  // namespace
-
-std::unique_ptr<RegexEngine> MakeGeneralEngine(std::string_view pattern, EngineOptions options) {
-  std::optional<std::u16string> translated = ToPcre2Pattern(GbkToUtf16Units(pattern));
-  if (!translated) return nullptr;
-  std::unique_ptr<pcre2_compile_context, CompileContextFree> context(
-      pcre2_compile_context_create(nullptr));
-  if (!context) return nullptr;
-  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+// Without UCP, \\w \\d \\s and \\b stay ASCII in either mode. Ignoring case, UTF mode folds letters
+// by Unicode (д/Д, α/Α, ａ/Ａ) where code-unit mode folds ASCII only; subjects hold no surrogates,
+// so both modes see the same characters at the same offsets. "^" and "$" over many lines come
+// rewritten (see pcre2_pattern.h), so "$" is always the subject's end.
+std::uint32_t CompileFlags(EngineOptions options, bool utf) {
   std::uint32_t flags = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
-                        PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+                        PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C | PCRE2_DOLLAR_ENDONLY;
+  flags |= utf ? PCRE2_UTF : PCRE2_NEVER_UTF;
   if (options.ignoreCase) flags |= PCRE2_CASELESS;
-  if (options.multiline) {
-    flags |= PCRE2_MULTILINE;
-  } else {
-    flags |= PCRE2_DOLLAR_ENDONLY;
-  }
-  int error = 0;
-  PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated->data()),
-                                   translated->size(), flags, &error, &errorOffset, context.get());
-  if (code == nullptr) return nullptr;
-  // Without the JIT (an unsupported machine) the interpreter runs under the same limits.
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
-  return std::make_unique<GeneralEngine>(code);
+  return flags;
 }
 
-std::unique_ptr<RegexEngine> MakeEngine(std::string_view pattern, EngineOptions options) {
+}  // namespace
+
+std::unique_ptr<RegexEngine> MakeGeneralEngine(std::string_view pattern, EngineOptions options,
+                                               EngineError* error) {
+  EngineError ignored;
+  EngineError& why = error ? *error : ignored;
+  const Pcre2Pattern translated =
+      ToPcre2Pattern(GbkToUtf16Units(pattern), {.multiline = options.multiline});
+  if (!translated.ok()) {
+    why = {translated.error, static_cast<int>(translated.errorOffset)};
+    return nullptr;
+  }
+  std::unique_ptr<pcre2_compile_context, CompileContextFree> context(
+      pcre2_compile_context_create(nullptr));
+  if (!context) {
+    why = {"out of memory", -1};
+    return nullptr;
+  }
+  pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
+  // A pattern UTF mode refuses (an escaped surrogate) is compiled in code-unit mode instead.
+  int code = 0;
+  PCRE2_SIZE offset = 0;
+  const auto* text = reinterpret_cast<PCRE2_SPTR>(translated.text.data());
+  pcre2_code* compiled = nullptr;
+  if (options.ignoreCase) {
+    compiled = pcre2_compile(text, translated.text.size(), CompileFlags(options, true), &code,
+                             &offset, context.get());
+  }
+  if (compiled == nullptr) {
+    compiled = pcre2_compile(text, translated.text.size(), CompileFlags(options, false), &code,
+                             &offset, context.get());
+  }
+  if (compiled == nullptr) {
+    why = {Pcre2Message(code), static_cast<int>(translated.SourceOffset(offset))};
+    return nullptr;
+  }
+  // Without the JIT (an unsupported machine) the interpreter runs under the same limits.
+  pcre2_jit_compile(compiled, PCRE2_JIT_COMPLETE);
+  return std::make_unique<GeneralEngine>(compiled);
+}
+
+std::unique_ptr<RegexEngine> MakeEngine(std::string_view pattern, EngineOptions options,
+                                        EngineError* error) {
   if (auto linear = MakeLinearEngine(pattern, options)) return linear;
-  return MakeGeneralEngine(pattern, options);
+  return MakeGeneralEngine(pattern, options, error);
 }
 
 }  // namespace vantrel

@@ -1,10 +1,17 @@
 // The linear-time engine: RE2 in Latin-1 mode over the subject's one-byte image.
+//
+// When the pattern has a literal run (see linear_subset.h), only the runs that hold the literal are
+// searched: memchr finds the literal, the run around it is widened to its ends, and RE2 searches
+// that run alone. Matches come out in the same order as from the search of the whole image.
+#include "match/linear_engine.h"
+
 #include <re2/re2.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "match/linear_subset.h"
-#include "match/regex_engine.h"
 
 namespace vantrel {
 namespace {
@@ -23,26 +30,22 @@ re2::StringPiece ImageText(const Subject& subject, std::size_t length) {
 
 class LinearEngine final : public RegexEngine {
  public:
-  LinearEngine(std::string_view pattern, const RE2::Options& options)
-      : re_(re2::StringPiece(pattern.data(), pattern.size()), options) {}
+  LinearEngine(std::string_view pattern, const RE2::Options& options, std::optional<LiteralRun> run)
+      : re_(re2::StringPiece(pattern.data(), pattern.size()), options), run_(run) {}
 
   bool ok() const { return re_.ok(); }
+  // RE2's message, which names the piece of the pattern at fault.
+  const std::string& error() const { return re_.error(); }
   bool NeedsImage() const override { return true; }
   int GroupCount() const override { return re_.NumberOfCapturingGroups(); }
 
   bool Execute(const Subject& subject, bool global, MatchList& out) const override {
     const std::size_t n = subject.Image().size();
     const re2::StringPiece text = ImageText(subject, n);
-    std::size_t pos = 0;
-    while (pos <= n) {
-      // Only the whole match: asking for groups here would roughly double the cost.
-      re2::StringPiece m;
-      if (!re_.Match(text, pos, n, RE2::UNANCHORED, &m, 1)) break;
-      const auto start = static_cast<std::size_t>(m.data() - text.data());
-      out.matches.push_back(
-          {static_cast<std::int32_t>(start), static_cast<std::int32_t>(m.size())});
-      if (!global) break;
-      pos = start + m.size() + (m.empty() ? 1 : 0);
+    if (run_) {
+      SearchRuns(text, global, out);
+    } else {
+      SearchWhole(text, global, out);
     }
     return true;
   }
@@ -71,12 +74,59 @@ class LinearEngine final : public RegexEngine {
   }
 
  private:
+  // The matches of the whole image, left to right. Only whole matches are asked for: asking for
+  // groups here would roughly double the cost.
+  void SearchWhole(const re2::StringPiece& text, bool global, MatchList& out) const {
+    const std::size_t n = text.size();
+    std::size_t pos = 0;
+    while (pos <= n) {
+      re2::StringPiece m;
+      if (!re_.Match(text, pos, n, RE2::UNANCHORED, &m, 1)) break;
+      const auto start = static_cast<std::size_t>(m.data() - text.data());
+      out.matches.push_back(
+          {static_cast<std::int32_t>(start), static_cast<std::int32_t>(m.size())});
+      if (!global) return;
+      pos = start + m.size() + (m.empty() ? 1 : 0);
+    }
+  }
+
+  // Each run of member bytes that holds the literal, searched alone. A run starts no earlier than
+  // where the last one ended, so every byte is looked at a bounded number of times.
+  void SearchRuns(const re2::StringPiece& text, bool global, MatchList& out) const {
+    const auto* image = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    const std::array<bool, 256>& members = run_->members;
+    std::size_t pos = 0;
+    while (pos < n) {
+      const void* hit = std::memchr(image + pos, run_->literal, n - pos);
+      if (hit == nullptr) return;
+      const auto at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - image);
+      std::size_t start = at;
+      while (start > pos && members[image[start - 1]]) --start;
+      std::size_t end = at + 1;
+      while (end < n && members[image[end]]) ++end;
+      // Every match holds the literal, so once none is left in the rest of the run, neither is
+      // a match; matches here are never empty.
+      std::size_t from = start;
+      do {
+        re2::StringPiece m;
+        if (!re_.Match(text, from, end, RE2::UNANCHORED, &m, 1)) break;
+        const auto found = static_cast<std::size_t>(m.data() - text.data());
+        out.matches.push_back(
+            {static_cast<std::int32_t>(found), static_cast<std::int32_t>(m.size())});
+        if (!global) return;
+        from = found + m.size();
+      } while (from < end && std::memchr(image + from, run_->literal, end - from) != nullptr);
+      pos = end;
+    }
+  }
+
   RE2 re_;
+  std::optional<LiteralRun> run_;
 };
 
-}  // namespace
-
-std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options) {
+std::unique_ptr<RegexEngine> BuildLinearEngine(std::string_view pattern, EngineOptions options,
+                                               LiteralRunSearch runs, EngineError* error) {
   if (!IsLinearSubset(pattern)) return nullptr;
   RE2::Options re2Options;
   re2Options.set_encoding(RE2::Options::EncodingLatin1);
@@ -84,9 +134,26 @@ std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOp
   re2Options.set_log_errors(false);
   re2Options.set_max_mem(kRe2MaxMemory);
   // Multiline changes only ^ and $, which the subset leaves out.
-  auto engine = std::make_unique<LinearEngine>(pattern, re2Options);
-  if (!engine->ok()) return nullptr;
+  std::optional<LiteralRun> run;
+  if (runs == LiteralRunSearch::kWhenDerivable) run = DeriveLiteralRun(pattern, options.ignoreCase);
+  auto engine = std::make_unique<LinearEngine>(pattern, re2Options, run);
+  if (!engine->ok()) {
+    if (error) *error = {engine->error(), -1};
+    return nullptr;
+  }
   return engine;
+}
+
+}  // namespace
+
+std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options,
+                                              EngineError* error) {
+  return BuildLinearEngine(pattern, options, LiteralRunSearch::kWhenDerivable, error);
+}
+
+std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options,
+                                              LiteralRunSearch runs) {
+  return BuildLinearEngine(pattern, options, runs, nullptr);
 }
 
 }  // namespace vantrel

@@ -1,5 +1,6 @@
 #include "match/linear_subset.h"
 
+#include <bitset>
 #include <cstddef>
 
 namespace vantrel {
@@ -15,47 +16,113 @@ bool IsEscapablePunct(char c) { return c > 0x20 && c < 0x7F && !IsAsciiAlnum(c) 
 bool IsClassEscape(char c) { return c == 'w' || c == 'W' || c == 'd' || c == 'D'; }
 bool IsAsciiChar(char c) { return c > 0 && static_cast<unsigned char>(c) < 0x80; }
 
+using ByteSet = std::bitset<256>;
+
+ByteSet Only(char c) { return ByteSet().set(static_cast<unsigned char>(c)); }
+
+ByteSet Range(char low, char high) {
+  ByteSet set;
+  for (int c = static_cast<unsigned char>(low); c <= static_cast<unsigned char>(high); ++c)
+    set.set(static_cast<std::size_t>(c));
+  return set;
+}
+
+ByteSet EscapeSet(char e) {
+  const ByteSet word = Range('a', 'z') | Range('A', 'Z') | Range('0', '9') | Only('_');
+  switch (e) {
+    case 'w':
+      return word;
+    case 'W':
+      return ~word;
+    case 'd':
+      return Range('0', '9');
+    case 'D':
+      return ~Range('0', '9');
+    default:
+      return Only(e);
+  }
+}
+
+// The set with the other case of every ASCII letter in it added.
+ByteSet Folded(ByteSet set) {
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const auto lower = static_cast<std::size_t>(c);
+    const auto upper = static_cast<std::size_t>(c - 'a' + 'A');
+    if (set[lower] || set[upper]) set.set(lower).set(upper);
+  }
+  return set;
+}
+
+// What a piece of the pattern can match: every byte of its matches lies in `members`; every one
+// of its matches holds each byte in `required`; `nullable` when it can match the empty text.
+struct Reach {
+  ByteSet members;
+  ByteSet required;
+  bool nullable = false;
+};
+
+// A single-character atom over `members`: it requires its byte when it has only one.
+Reach CharacterReach(ByteSet members) {
+  Reach reach;
+  reach.members = members;
+  if (members.count() == 1) reach.required = members;
+  return reach;
+}
+
 class SubsetParser {
  public:
-  explicit SubsetParser(std::string_view pattern) : p_(pattern) {}
+  SubsetParser(std::string_view pattern, bool ignoreCase) : p_(pattern), ignoreCase_(ignoreCase) {}
 
   bool Parse() {
-    bool nullable = false;
-    return Alternation(0, nullable) && i_ == p_.size();
+    Reach reach;
+    if (!Alternation(0, reach) || i_ != p_.size()) return false;
+    reach_ = reach;
+    return true;
   }
+
+  const Reach& Result() const { return reach_; }
 
  private:
   bool AtEnd() const { return i_ >= p_.size(); }
   char Peek(std::size_t ahead = 0) const { return i_ + ahead < p_.size() ? p_[i_ + ahead] : '\0'; }
 
-  bool Alternation(int depth, bool& nullable) {
+  // A match of an alternation is a match of one branch: it needs what every branch needs.
+  bool Alternation(int depth, Reach& reach) {
     if (depth > kMaxDepth) return false;
-    if (!Sequence(depth, nullable)) return false;
+    if (!Sequence(depth, reach)) return false;
     while (Peek() == '|') {
       ++i_;
-      bool branch = false;
+      Reach branch;
       if (!Sequence(depth, branch)) return false;
-      nullable = nullable || branch;
+      reach.members |= branch.members;
+      reach.required &= branch.required;
+      reach.nullable = reach.nullable || branch.nullable;
     }
     return true;
   }
 
-  bool Sequence(int depth, bool& nullable) {
-    nullable = true;
+  // A match of a sequence holds a match of every item that must occur at least once.
+  bool Sequence(int depth, Reach& reach) {
+    reach = Reach{};
+    reach.nullable = true;
     while (!AtEnd() && Peek() != '|' && Peek() != ')') {
-      bool atomNullable = false;
-      if (!Atom(depth, atomNullable)) return false;
+      Reach atom;
+      if (!Atom(depth, atom)) return false;
       bool quantified = false;
       int min = 1;
       if (!Quantifier(quantified, min)) return false;
-      if (quantified && atomNullable) return false;
-      nullable = nullable && (atomNullable || min == 0);
+      if (quantified && atom.nullable) return false;
+      reach.members |= atom.members;
+      if (min > 0) reach.required |= atom.required;
+      reach.nullable = reach.nullable && (atom.nullable || min == 0);
     }
     return true;
   }
 
-  bool Atom(int depth, bool& nullable) {
-    nullable = false;
+  ByteSet Cased(ByteSet set) const { return ignoreCase_ ? Folded(set) : set; }
+
+  bool Atom(int depth, Reach& reach) {
+    reach = Reach{};
     char c = Peek();
     switch (c) {
       case '(': {
@@ -64,22 +131,28 @@ class SubsetParser {
           if (Peek(1) != ':') return false;
           i_ += 2;
         }
-        if (!Alternation(depth + 1, nullable)) return false;
+        if (!Alternation(depth + 1, reach)) return false;
         if (Peek() != ')') return false;
         ++i_;
         return true;
       }
       case '.':
         ++i_;
+        reach = CharacterReach(~Only('\n'));
         return true;
       case '\\': {
         char e = Peek(1);
         if (!IsClassEscape(e) && !IsEscapablePunct(e)) return false;
         i_ += 2;
+        reach = CharacterReach(Cased(EscapeSet(e)));
         return true;
       }
-      case '[':
-        return Class();
+      case '[': {
+        ByteSet members;
+        if (!Class(members)) return false;
+        reach = CharacterReach(members);
+        return true;
+      }
       case '*':
       case '+':
       case '?':
@@ -92,6 +165,7 @@ class SubsetParser {
       default:
         if (!IsAsciiChar(c)) return false;
         ++i_;
+        reach = CharacterReach(Cased(Only(c)));
         return true;
     }
   }
@@ -163,36 +237,76 @@ class SubsetParser {
     return true;
   }
 
-  bool Class() {
+  // A bracket class; `members` gets the bytes it matches, case folding (before a "^") included.
+  bool Class(ByteSet& members) {
     ++i_;  // '['
-    if (Peek() == '^') ++i_;
+    const bool negated = Peek() == '^';
+    if (negated) ++i_;
     if (Peek() == ']') return false;  // empty class: the engines read it differently
+    ByteSet set;
     while (!AtEnd() && Peek() != ']') {
       if (Peek() == '\\' && IsClassEscape(Peek(1))) {
+        set |= EscapeSet(Peek(1));
         i_ += 2;
         if (Peek() == '-' && Peek(1) != ']') return false;
         continue;
       }
       char low = 0;
       if (!ClassChar(low)) return false;
+      char high = low;
       if (Peek() == '-' && Peek(1) != ']' && i_ + 1 < p_.size()) {
         ++i_;
-        char high = 0;
         if (Peek() == '\\' && IsClassEscape(Peek(1))) return false;
         if (!ClassChar(high) || high < low) return false;
       }
+      set |= Range(low, high);
     }
     if (Peek() != ']') return false;
     ++i_;
+    set = Cased(set);
+    members = negated ? ~set : set;
     return true;
   }
 
   std::string_view p_;
+  bool ignoreCase_ = false;
   std::size_t i_ = 0;
+  Reach reach_;
 };
+
+// How often a byte turns up in ordinary text and markup, roughly: 2 for blanks, letters and
+// digits, 1 for the punctuation that runs through prose and HTML, 0 for the rest.
+int Commonness(int c) {
+  static constexpr std::string_view kCommonPunctuation = ".,-/<>=\"':;_()&!?\r\n\t";
+  if (c == ' ' || IsAsciiAlnum(static_cast<char>(c))) return 2;
+  return kCommonPunctuation.find(static_cast<char>(c)) != std::string_view::npos ? 1 : 0;
+}
+
+// The required byte the search looks for: the least common one, the lowest of those, so that the
+// choice is the same every time.
+int ChooseLiteral(const ByteSet& required) {
+  int best = -1;
+  for (int c = 1; c < 0x80; ++c) {
+    if (!required[static_cast<std::size_t>(c)]) continue;
+    if (best < 0 || Commonness(c) < Commonness(best)) best = c;
+  }
+  return best;
+}
 
 }  // namespace
 
-bool IsLinearSubset(std::string_view pattern) { return SubsetParser(pattern).Parse(); }
+bool IsLinearSubset(std::string_view pattern) { return SubsetParser(pattern, false).Parse(); }
+
+std::optional<LiteralRun> DeriveLiteralRun(std::string_view pattern, bool ignoreCase) {
+  SubsetParser parser(pattern, ignoreCase);
+  if (!parser.Parse()) return std::nullopt;
+  const Reach& reach = parser.Result();
+  const int literal = ChooseLiteral(reach.required);
+  if (literal < 0 || reach.nullable) return std::nullopt;
+  LiteralRun run;
+  for (std::size_t c = 0; c < run.members.size(); ++c) run.members[c] = reach.members[c];
+  run.literal = static_cast<char>(literal);
+  return run;
+}
 
 }  // namespace vantrel

@@ -11,11 +11,28 @@
 #ifndef VANTREL_MATCH_LINEAR_SUBSET_H_
 #define VANTREL_MATCH_LINEAR_SUBSET_H_
 
+#include <array>
+#include <optional>
 #include <string_view>
 
 namespace vantrel {
 
 bool IsLinearSubset(std::string_view pattern);
+
+// What a pattern of the subset asks of the text around its matches, read from the parsed pattern:
+// every character of any match lies in `members` (bytes of the one-byte image, the placeholder
+// included where "." or a negation can take it), and every match holds the byte `literal`.
+// Since the subset has no anchors, word boundaries, look-around or back-references, a match then
+// lies inside one maximal run of member bytes, that run holds the literal, and the search of the
+// run alone finds what the search of the whole text finds there.
+struct LiteralRun {
+  std::array<bool, 256> members{};
+  char literal = 0;
+};
+
+// The literal run of `pattern` matched with or without case folding; nullopt when the pattern is
+// outside the subset, can match the empty text, or needs no single byte in every match.
+std::optional<LiteralRun> DeriveLiteralRun(std::string_view pattern, bool ignoreCase);
 
 }  // namespace vantrel
 

@@ -8,19 +8,46 @@
 //   - a backslash before a letter with no meaning of its own stands for that letter (\y is "y");
 //     PCRE2-only escapes such as \A \z \Z \G \K \Q \E \R \h \p \X are therefore plain letters;
 //   - "[" inside a class is a literal bracket, never the start of a POSIX class name;
+//   - "{" that does not start a quantifier {n}, {n,} or {n,m} is a literal brace, whatever the
+//     PCRE2 version would make of "{,2}" or "{1, 2}";
+//   - \n is a back-reference only when n is at most the number of groups opened before it (and
+//     never inside a class); otherwise it is a legacy octal escape of up to three digits ("\101"
+//     is "A"), and \8 and \9 are the digits themselves;
+//   - with `multiline`, "^" and "$" match after and before a carriage return as well as a line
+//     feed (PCRE2's own multiline mode knows one newline sequence only);
 //   - group syntax other than "(?:", "(?=" and "(?!", a "(*" verb and a possessive quantifier
 //     ("a*+", "a{2}+") are errors, as they are in the pattern language.
 #ifndef VANTREL_MATCH_PCRE2_PATTERN_H_
 #define VANTREL_MATCH_PCRE2_PATTERN_H_
 
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel {
 
-// The PCRE2 form of `pattern`, or nothing when the pattern is not valid in the pattern language.
-std::optional<std::u16string> ToPcre2Pattern(std::u16string_view pattern);
+// A pattern rewritten for PCRE2, or the reason it is not valid in the pattern language.
+struct Pcre2Pattern {
+  std::u16string text;
+  // For each code unit of `text`, the offset in the source pattern of the item it was made from,
+  // and one more entry: the source's length.
+  std::vector<std::size_t> origin;
+  // Why the source is not valid; empty when it is.
+  std::string error;
+  // Where in the source (code units) the fault lies, when `error` is set.
+  std::size_t errorOffset = 0;
+
+  bool ok() const { return error.empty(); }
+  // The source offset of offset `at` in `text`.
+  std::size_t SourceOffset(std::size_t at) const;
+};
+
+struct TranslateOptions {
+  bool multiline = false;
+};
+
+Pcre2Pattern ToPcre2Pattern(std::u16string_view pattern, TranslateOptions options = {});
 
 }  // namespace vantrel
 

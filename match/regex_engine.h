@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "match/subject.h"
@@ -26,6 +27,15 @@ struct MatchList {
   std::vector<Span> matches;
   // When the engine keeps groups while matching: groupCount spans per match, match by match.
   std::vector<Span> groups;
+  // Why Execute returned false: the engine's own message.
+  std::string error;
+};
+
+// Why an engine could not be made: the engine's own message and, when it names one, the offset
+// in code units of the pattern (read as UTF-16) where the fault lies, otherwise -1.
+struct EngineError {
+  std::string message;
+  int offset = -1;
 };
 
 class RegexEngine {
@@ -52,14 +62,19 @@ struct EngineOptions {
 };
 
 // The linear-time engine for the patterns it answers exactly as the general engine does; nullptr
-// for any other pattern. `pattern` is code-page 936 text.
-std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options);
+// for any other pattern. `pattern` is code-page 936 text. `error` (when given) receives RE2's
+// message when RE2 refuses a pattern of the subset, and is left alone otherwise.
+std::unique_ptr<RegexEngine> MakeLinearEngine(std::string_view pattern, EngineOptions options,
+                                              EngineError* error = nullptr);
 
-// The general engine; nullptr when the pattern is not valid.
-std::unique_ptr<RegexEngine> MakeGeneralEngine(std::string_view pattern, EngineOptions options);
+// The general engine; nullptr when the pattern is not valid, with the reason in `error`.
+std::unique_ptr<RegexEngine> MakeGeneralEngine(std::string_view pattern, EngineOptions options,
+                                               EngineError* error = nullptr);
 
-// The linear-time engine when it takes the pattern, the general one otherwise.
-std::unique_ptr<RegexEngine> MakeEngine(std::string_view pattern, EngineOptions options);
+// The linear-time engine when it takes the pattern, the general one otherwise; the reason in
+// `error` is the general engine's.
+std::unique_ptr<RegexEngine> MakeEngine(std::string_view pattern, EngineOptions options,
+                                        EngineError* error = nullptr);
 
 }  // namespace vantrel
 

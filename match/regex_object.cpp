@@ -53,6 +53,8 @@ void RegexObject::Destroy() {
   component_.reset();
   matches_.reset();
   subject_.reset();
+  error_.clear();
+  errorOffset_ = -1;
 }
 
 std::unique_ptr<RegexObject> RegexObject::Clone() const {
@@ -64,35 +66,47 @@ std::unique_ptr<RegexObject> RegexObject::Clone() const {
   return copy;
 }
 
-bool RegexObject::Create(const Text& pattern, const Text& subject,
-                         std::optional<bool> caseSensitive, std::optional<bool> multiline,
-                         std::optional<bool> global, std::optional<bool> replaceQuoteMarker) {
+bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOptions& options) {
   component_.reset();
   matches_.reset();
   subject_.reset();
-  if (missingComponentScopes.load() > 0) return false;
+  error_.clear();
+  errorOffset_ = -1;
+  if (missingComponentScopes.load() > 0) {
+    error_ = "the regular-expression component could not be created";
+    return false;
+  }
 
   auto component = std::make_shared<RegexComponent>();
-  component->ignoreCase = !caseSensitive.value_or(false);
-  component->multiline = multiline.value_or(true);
-  component->global = global.value_or(true);
+  component->ignoreCase = !options.caseSensitive.value_or(false);
+  component->multiline = options.multiline.value_or(true);
+  component->global = options.global.value_or(true);
   component->pattern =
-      replaceQuoteMarker.value_or(false)
+      options.replaceQuoteMarker.value_or(false)
           ? ReplaceSubtext(View(pattern), View(QuoteMarker()), "\"", 1, kNoLimit, true)
           : pattern;
-  component->engine = MakeEngine(View(component->pattern), {.ignoreCase = component->ignoreCase,
-                                                            .multiline = component->multiline});
+  EngineError why;
+  component->engine =
+      MakeEngine(View(component->pattern),
+                 {.ignoreCase = component->ignoreCase, .multiline = component->multiline}, &why);
   component_ = component;
 
   const bool withImage = component->engine && component->engine->NeedsImage();
   auto held = std::make_shared<const Subject>(View(subject), withImage);
   subject_ = held;
-  if (!component->engine) return false;
+  if (!component->engine) {
+    error_ = why.message;
+    errorOffset_ = why.offset;
+    return false;
+  }
 
   auto matches = std::make_shared<MatchCollection>();
   matches->engine = component->engine;
   matches->subject = held;
-  if (!component->engine->Execute(*held, component->global, matches->list)) return false;
+  if (!component->engine->Execute(*held, component->global, matches->list)) {
+    error_ = matches->list.error;
+    return false;
+  }
   matches_ = matches;
   return true;
 }

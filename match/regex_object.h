@@ -1,9 +1,11 @@
 // RegexObject: one regular expression run over one subject text, with access to the matches.
 //
 // The pattern language is that of the classic scripting regular-expression object (JavaScript
-// style: \w is [A-Za-z0-9_], \uhhhh and \xhh escapes, "." is anything but a line feed). The subject
-// is held as UTF-16 code units, so a match's first index counts code units. Every operation that
-// cannot do its work returns the empty value (the empty text, 0, false) and reports nothing.
+// style: \w is [A-Za-z0-9_], \uhhhh and \xhh escapes, "." is anything but a line feed; over many
+// lines "^" and "$" take a carriage return or a line feed; ignoring case folds letters beyond
+// ASCII too). The subject is held as UTF-16 code units, so a match's first index counts code
+// units. Every operation that cannot do its work returns the empty value (the empty text, 0,
+// false); only error() tells why the last Create failed.
 //
 // Patterns that a linear-time engine answers exactly run there (RE2); all others run on PCRE2 under
 // step and memory limits, and a search that reaches a limit makes Create fail rather than hang.
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "text/values.h"
 
@@ -21,54 +24,65 @@ class RegexComponent;
 struct MatchCollection;
 class Subject;
 
+// The settings of Create, each absent by default.
+struct RegexOptions {
+  std::optional<bool> caseSensitive = {};       // absent: false (case is ignored)
+  std::optional<bool> multiline = {};           // absent: true
+  std::optional<bool> global = {};              // absent: true (all matches)
+  std::optional<bool> replaceQuoteMarker = {};  // absent: false
+};
+
 class RegexObject {
  public:
   RegexObject();
-  virtual ~RegexObject();
+  ~RegexObject();
   RegexObject(const RegexObject&) = delete;
   RegexObject& operator=(const RegexObject&) = delete;
 
   // Releases the component, the matches and the subject; every reading operation then gives its
   // empty value.
-  virtual void Destroy();
+  void Destroy();
 
   // A new object that shares this one's component and matches and holds the same subject.
-  virtual std::unique_ptr<RegexObject> Clone() const;
+  std::unique_ptr<RegexObject> Clone() const;
 
   // Sets up a component for `pattern` (absent options: case-insensitive, multiline, global; the
   // quote marker left alone) and runs it over `subject`. True when matching could be run, whether
   // or not anything matched; false when the component is missing, the pattern is not valid or the
-  // search reached a limit. Replaces everything an earlier Create set.
-  virtual bool Create(const Text& pattern, const Text& subject,
-                      std::optional<bool> caseSensitive = std::nullopt,
-                      std::optional<bool> multiline = std::nullopt,
-                      std::optional<bool> global = std::nullopt,
-                      std::optional<bool> replaceQuoteMarker = std::nullopt);
+  // search reached a limit, and error() then says why. Replaces everything an earlier Create set.
+  bool Create(const Text& pattern, const Text& subject, const RegexOptions& options = {});
 
-  virtual void Noop();
+  // Why the last Create returned false, in the engine's words; empty after a Create that ran and
+  // before any.
+  const std::string& error() const { return error_; }
+  // Where in the pattern (after the quote-marker substitution, counted in UTF-16 code units) the
+  // engine found the fault the error names; -1 when it names no place.
+  int errorOffset() const { return errorOffset_; }
+
+  void Noop();
 
   // The pattern the component holds (after the quote-marker substitution); empty without one.
-  virtual Text GetPattern() const;
+  Text GetPattern() const;
 
   // The subject with every match (only the first when not global) replaced by the expansion of
   // `replacement`; empty when matching could not be run.
-  virtual Text ReplaceMatches(const Text& replacement);
+  Text ReplaceMatches(const Text& replacement);
 
-  virtual int MatchCount() const;
+  int MatchCount() const;
 
   // The text of match `index` (1-based), empty when out of range. With `position`: the 0-based
   // byte offset of the first occurrence of that text in the code-page 936 subject at or after
   // 1-based byte position f, f being the match's first index in code units; -2 when the search
   // finds nothing (it walks characters from byte f, so it can lose step and pass the match).
-  virtual Text MatchText(int index, int* position = nullptr) const;
+  Text MatchText(int index, int* position = nullptr) const;
 
   // The text of group `submatchIndex` of match `matchIndex` (both 1-based); empty for a group that
   // took no part and for numbers out of range. `position` as for MatchText, searching from the
   // whole match's first index.
-  virtual Text SubmatchText(int matchIndex, int submatchIndex, int* position = nullptr) const;
+  Text SubmatchText(int matchIndex, int submatchIndex, int* position = nullptr) const;
 
   // The number of groups of the first match; 0 without a match.
-  virtual int SubmatchCount() const;
+  int SubmatchCount() const;
 
   // Test-only: while one of these lives, Create behaves as if the component could not be created.
   class MissingComponentForTesting {
@@ -87,6 +101,8 @@ class RegexObject {
   std::shared_ptr<const RegexComponent> component_;  // the compiled pattern and its settings
   std::shared_ptr<const MatchCollection> matches_;   // the matches of the last Create
   std::shared_ptr<const Subject> subject_;           // the subject of the last Create
+  std::string error_;
+  int errorOffset_ = -1;
 };
 
 }  // namespace vantrel

@@ -1,7 +1,12 @@
 #include "match/subject.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "text/codepage.h"
 
@@ -55,44 +60,162 @@ const HighByteSteps& GetHighByteSteps() {
   return *steps;
 }
 
+// The number of bytes from `p` that are ASCII other than zero, eight at a time while it can.
+std::size_t PlainAsciiRun(const unsigned char* p, std::size_t n) {
+  std::size_t i = 0;
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if (!AllPlainAscii(w)) break;
+    i += 8;
+  }
+  while (i < n && p[i] != 0 && p[i] < 0x80) ++i;
+  return i;
+}
+
+// How the high byte at `i` decodes, given what follows it.
+HighByteStep StepAt(const HighByteSteps& steps, const unsigned char* p, std::size_t i,
+                    std::size_t n) {
+  const unsigned char b = p[i];
+  const bool last = i + 1 >= n || p[i + 1] == 0;
+  return last ? steps.alone[b - 0x80] : steps.pair[b - 0x80][p[i + 1]];
+}
+
+// True when `lead` and `trail` lie in the ranges of a double-byte character.
+inline bool LooksLikePair(unsigned char lead, unsigned char trail) {
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// Room for `bytes` bytes, freed with CheckedFree. A large block is asked for in whole huge pages
+// where the system has them: the image of a large page is written once, front to back, and one
+// fault per 2 MB costs far less than one per 4 KB.
+void* AllocateLarge(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (bytes >= 4 * kHuge) {
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, rounded);
+    if (p == nullptr) FatalAllocationFailure(rounded);
+    madvise(p, rounded, MADV_HUGEPAGE);
+    return p;
+  }
+#endif
+  return CheckedAllocate(bytes);
+}
+
+// One pass over the `n` bytes at `p`: ASCII is copied as it is, eight bytes at a time where it
+// can; each other character becomes one placeholder, and its code unit goes to `wide`. `image` may
+// be `p` itself: a character never gives more image bytes than it has, and every byte is read
+// before its place is written. Returns the image's length.
+std::size_t WriteImage(const unsigned char* p, std::size_t n, char* image, char16_t* wide) {
+  const HighByteSteps& steps = GetHighByteSteps();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < n) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      if (b == 0) break;
+      std::uint64_t w;
+      if (i + 8 <= n && (std::memcpy(&w, p + i, 8), AllPlainAscii(w))) {
+        std::memcpy(image + j, &w, 8);
+        i += 8;
+        j += 8;
+      } else {
+        image[j++] = static_cast<char>(b);
+        ++i;
+      }
+      continue;
+    }
+    const HighByteStep step = StepAt(steps, p, i, n);
+    if (step.unit < 0x80) {
+      image[j] = static_cast<char>(step.unit);
+    } else {
+      image[j] = kImagePlaceholder;
+      *wide++ = step.unit;
+    }
+    ++j;
+    // The step's length, but reached by a branch on the two bytes' ranges, which the processor
+    // predicts and runs ahead of, instead of waiting on the table for where the next character
+    // starts. The table has the last word.
+    if (i + 1 < n && LooksLikePair(b, p[i + 1]) && step.length == 2) {
+      i += 2;
+    } else {
+      i += step.length;
+    }
+  }
+  return j;
+}
+
 }  // namespace
 
 Subject::Subject(std::string_view gbk, bool withImage) {
+  if (gbk.empty()) return;
+  if (withImage) {
+    MakeImage(gbk);
+  } else {
+    MakeUnits(gbk);
+  }
+}
+
+Subject::Subject(Text&& gbk, bool withImage) {
+  if (!withImage) {
+    MakeUnits(View(gbk));
+    return;
+  }
+  if (gbk.empty()) return;
+  ownedImage_ = std::move(gbk);
+  wide_.reset(static_cast<char16_t*>(AllocateLarge(ownedImage_.size() * sizeof(char16_t))));
+  auto* bytes = reinterpret_cast<unsigned char*>(ownedImage_.data());
+  size_ = WriteImage(bytes, ownedImage_.size(), ownedImage_.data(), wide_.get());
+  ownedImage_.resize(size_);
+  image_ = ownedImage_.data();
+}
+
+void Subject::MakeImage(std::string_view gbk) {
   const std::size_t n = gbk.size();
-  if (n == 0) return;
-  units_.reset(static_cast<char16_t*>(CheckedAllocate(n * sizeof(char16_t))));
-  if (withImage) image_.reset(static_cast<char*>(CheckedAllocate(n)));
+  imageStore_.reset(static_cast<char*>(AllocateLarge(n)));
+  // At most one code unit per byte; pages never touched cost no memory.
+  wide_.reset(static_cast<char16_t*>(AllocateLarge(n * sizeof(char16_t))));
+  size_ = WriteImage(reinterpret_cast<const unsigned char*>(gbk.data()), n, imageStore_.get(),
+                     wide_.get());
+  image_ = imageStore_.get();
+}
+
+void Subject::MakeUnits(std::string_view gbk) {
+  const std::size_t n = gbk.size();
+  units_.reset(static_cast<char16_t*>(AllocateLarge(n * sizeof(char16_t))));
   char16_t* units = units_.get();
-  char* image = image_.get();
   const HighByteSteps& steps = GetHighByteSteps();
   const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < n) {
-    // Runs of ASCII bytes are their own code units and their own image, eight at a time.
-    while (i + 8 <= n) {
-      std::uint64_t w;
-      std::memcpy(&w, p + i, 8);
-      if (!AllPlainAscii(w)) break;
-      for (int k = 0; k < 8; ++k) units[j + k] = p[i + k];
-      if (image) std::memcpy(image + j, p + i, 8);
-      i += 8;
-      j += 8;
-    }
-    if (i >= n) break;
-    const unsigned char b = p[i];
-    if (b == 0) break;
-    HighByteStep step{b, 1};
-    if (b >= 0x80) {
-      const bool last = i + 1 >= n || p[i + 1] == 0;
-      step = last ? steps.alone[b - 0x80] : steps.pair[b - 0x80][p[i + 1]];
-    }
+    const std::size_t run = PlainAsciiRun(p + i, n - i);
+    for (std::size_t k = 0; k < run; ++k) units[j + k] = p[i + k];
+    i += run;
+    j += run;
+    if (i >= n || p[i] == 0) break;
+    const HighByteStep step = StepAt(steps, p, i, n);
     units[j] = step.unit;
-    if (image) image[j] = step.unit < 0x80 ? static_cast<char>(step.unit) : kImagePlaceholder;
     i += step.length;
     ++j;
   }
   size_ = j;
+}
+
+// The image's ASCII bytes are their own code units; each placeholder takes the next kept unit.
+void Subject::UnitsFromImage() const {
+  units_.reset(static_cast<char16_t*>(AllocateLarge(size_ * sizeof(char16_t))));
+  const char16_t* wide = wide_.get();
+  for (std::size_t j = 0; j < size_; ++j) {
+    const char c = image_[j];
+    units_[j] = c == kImagePlaceholder ? *wide++ : static_cast<char16_t>(c);
+  }
+}
+
+std::u16string_view Subject::Units() const {
+  if (image_) std::call_once(unitsOnce_, [this] { UnitsFromImage(); });
+  return {units_.get(), size_};
 }
 
 Text Subject::TextOf(std::size_t start, std::size_t length) const {

@@ -5,6 +5,12 @@
 // so an offset into the image is the offset of the same code unit. The placeholder is a byte that
 // no ASCII literal, ASCII class or \w \d can match, with or without case folding; only "." and
 // negated classes (\W, \D, [^...]) match it, exactly as they match any non-ASCII code unit.
+//
+// A subject made with an image keeps the image and, beside it, only the code units that the image
+// shows as placeholders, in order; the full code units are put together from the two on first use.
+// So a search that needs nothing but the image (the linear engine over an ASCII match) never pays
+// for the two bytes per code unit. A subject made without an image holds the code units from the
+// start.
 #ifndef VANTREL_MATCH_SUBJECT_H_
 #define VANTREL_MATCH_SUBJECT_H_
 
@@ -22,12 +28,17 @@ inline constexpr char kImagePlaceholder = '\x80';
 class Subject {
  public:
   // Converts `gbk` (up to its first zero byte) the way GbkToUtf16Units does; with `withImage` the
-  // image is made in the same pass over the bytes.
+  // image (and the non-ASCII code units) is made instead of the code units.
   Subject(std::string_view gbk, bool withImage);
+  Subject(const char* gbk, bool withImage) : Subject(std::string_view(gbk), withImage) {}
+  // The same for a text that is not needed afterwards: with `withImage` the image is written over
+  // the text's own bytes, so the subject costs no second copy of the page.
+  Subject(Text&& gbk, bool withImage);
 
-  std::u16string_view Units() const { return {units_.get(), size_}; }
+  // Made on first use when the subject has an image.
+  std::u16string_view Units() const;
   // Empty when the subject was made without an image.
-  std::string_view Image() const { return {image_.get(), image_ ? size_ : 0}; }
+  std::string_view Image() const { return {image_, image_ ? size_ : 0}; }
   std::size_t Size() const { return size_; }
 
   // The code-page 936 form of `length` code units from `start`. A stretch that the image shows to
@@ -41,9 +52,17 @@ class Subject {
   struct FreeDeleter {
     void operator()(void* p) const noexcept { CheckedFree(p); }
   };
-  std::unique_ptr<char16_t[], FreeDeleter> units_;
-  std::unique_ptr<char[], FreeDeleter> image_;
+  void MakeImage(std::string_view gbk);
+  void MakeUnits(std::string_view gbk);
+  void UnitsFromImage() const;
+
+  const char* image_ = nullptr;  // in imageStore_ or ownedImage_
+  std::unique_ptr<char[], FreeDeleter> imageStore_;
+  Text ownedImage_;
+  std::unique_ptr<char16_t[], FreeDeleter> wide_;  // the placeholders' code units, in order
   std::size_t size_ = 0;
+  mutable std::once_flag unitsOnce_;
+  mutable std::unique_ptr<char16_t[], FreeDeleter> units_;
   mutable std::once_flag gbkOnce_;
   mutable Text gbk_;
 };

@@ -23,6 +23,22 @@ using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using HeaderList = std::unique_ptr<curl_slist, SlistCleanup>;
 using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
 
+// Sets options on one easy handle in a row and remembers whether libcurl took every one.
+class EasyOptions {
+ public:
+  explicit EasyOptions(CURL* easy) : easy_(easy) {}
+  template <typename Value>
+  EasyOptions& Set(CURLoption option, Value value) {
+    if (ok_ && curl_easy_setopt(easy_, option, value) != CURLE_OK) ok_ = false;
+    return *this;
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  CURL* easy_;
+  bool ok_ = true;
+};
+
 // Runs curl_global_init and creates the cookie share, once per process; later calls return at
 // once. Returns false when libcurl could not be initialised.
 bool InitCurlOnce();

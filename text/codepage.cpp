@@ -1,19 +1,20 @@
 #include "text/codepage.h"
 
-#include <iconv.h>
-
 #include <bit>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "text/codepage_platform.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
 
 constexpr char16_t kReplacement = u'?';
 
-// Code-page 936 mapping tables, filled from iconv's CP936 once.
+// Code-page 936 mapping tables, filled once from the platform's converter.
 struct Tables {
   // For a lone byte: the code unit, or 0 when the byte begins a double-byte character or is
   // invalid.
@@ -24,55 +25,65 @@ struct Tables {
   std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
 };
 
-// Converts one short sequence with an open iconv descriptor; returns the output length or -1.
-int ConvertOne(iconv_t cd, const char* in, std::size_t inLength, char* out, std::size_t outSize) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* inPtr = const_cast<char*>(in);
-  char* outPtr = out;
-  std::size_t inLeft = inLength;
-  std::size_t outLeft = outSize;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
-    return -1;
-  return static_cast<int>(outSize - outLeft);
+// Two-byte codes that Windows maps to the private-use area U+E000..U+E864 (the user-defined areas
+// and a few codes of the A2, A6, A8, A9, D7 and FE rows), which not every platform converter
+// knows; without them a trail byte such as "A" or "@" would come out as an ASCII character of its
+// own. Each run holds `length` consecutive codes of one row mapping to consecutive units.
+struct PrivateUseRun {
+  std::uint16_t code;
+  char16_t unit;
+  std::uint16_t length;
+};
+constexpr PrivateUseRun kPrivateUseRuns[] = {
+#include "text/cp936_extra.inc"
+};
+
+// The lone byte FF, which Windows maps to U+F8F5 (and back); 80 is the euro sign on every platform.
+constexpr unsigned char kLoneFF = 0xFF;
+constexpr char16_t kLoneFFUnit = 0xF8F5;
+
+void AddWindowsOnlyCodes(Tables& t) {
+  for (const PrivateUseRun& run : kPrivateUseRuns) {
+    for (std::uint16_t k = 0; k < run.length; ++k) {
+      const auto code = static_cast<std::uint16_t>(run.code + k);
+      const auto unit = static_cast<char16_t>(run.unit + k);
+      t.pair[static_cast<std::size_t>(((code >> 8) - 0x80) << 8 | (code & 0xFF))] = unit;
+      t.encode[unit] = code;
+    }
+  }
+  t.single[kLoneFF] = kLoneFFUnit;
+  t.encode[kLoneFFUnit] = kLoneFF;
 }
 
 std::unique_ptr<Tables> BuildTables() {
   auto t = std::make_unique<Tables>();
-  iconv_t toUnicode = iconv_open("UTF-16LE", "CP936");
-  iconv_t fromUnicode = iconv_open("CP936", "UTF-16LE");
-  if (toUnicode == reinterpret_cast<iconv_t>(-1) || fromUnicode == reinterpret_cast<iconv_t>(-1)) {
-    // Without CP936 support only ASCII maps; everything else becomes "?".
-    for (int b = 0; b < 0x80; ++b) {
-      t->single[b] = static_cast<char16_t>(b);
-      t->encode[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(b);
-    }
-    return t;
+  for (int b = 0; b < 0x80; ++b) {
+    t->single[b] = static_cast<char16_t>(b);
+    t->encode[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(b);
   }
-  unsigned char out[8];
-  for (int b = 0; b < 0x100; ++b) {
-    char in = static_cast<char>(b);
-    if (ConvertOne(toUnicode, &in, 1, reinterpret_cast<char*>(out), sizeof out) == 2)
-      t->single[b] = static_cast<char16_t>(out[0] | out[1] << 8);
+  platform::Cp936Converter converter;
+  if (!converter.Usable()) return t;  // only ASCII maps; everything else becomes "?"
+  for (int b = 0x80; b < 0x100; ++b) {
+    const char in = static_cast<char>(b);
+    t->single[b] = converter.Decode(std::string_view(&in, 1));
   }
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     if (t->single[lead] != 0) continue;
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
-      char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      if (ConvertOne(toUnicode, in, 2, reinterpret_cast<char*>(out), sizeof out) == 2)
-        t->pair[static_cast<std::size_t>((lead - 0x80) << 8 | trail)] =
-            static_cast<char16_t>(out[0] | out[1] << 8);
+      const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      t->pair[static_cast<std::size_t>((lead - 0x80) << 8 | trail)] =
+          converter.Decode(std::string_view(in, 2));
     }
   }
-  for (int u = 1; u < 0x10000; ++u) {
+  for (int u = 0x80; u < 0x10000; ++u) {
     if (u >= 0xD800 && u <= 0xDFFF) continue;
-    char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-    int n = ConvertOne(fromUnicode, in, 2, reinterpret_cast<char*>(out), sizeof out);
+    unsigned char out[2];
+    std::size_t n = converter.Encode(static_cast<char16_t>(u), out);
     if (n == 1) t->encode[static_cast<std::size_t>(u)] = out[0];
     if (n == 2)
       t->encode[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
   }
-  iconv_close(toUnicode);
-  iconv_close(fromUnicode);
+  AddWindowsOnlyCodes(*t);
   return t;
 }
 
@@ -81,7 +92,7 @@ const Tables& GetTables() {
   return *tables;
 }
 
-// Decodes `gbk` (up to its first zero byte) into `out`, which has room for gbk.size() units.
+// Decodes `gbk`, which holds no zero byte, into `out`, which has room for gbk.size() units.
 // Returns the number of units written.
 std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
   const Tables& t = GetTables();
@@ -92,7 +103,6 @@ std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
   while (i < n) {
     unsigned char b = p[i];
     if (b < 0x80) {
-      if (b == 0) break;
       out[j++] = b;
       ++i;
       continue;
@@ -144,11 +154,6 @@ void EncodeInto(std::u16string_view units, Text& out) {
   }
 }
 
-std::size_t ZeroTerminatedLength(std::string_view s) {
-  const void* zero = std::memchr(s.data(), 0, s.size());
-  return zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - s.data()) : s.size();
-}
-
 // Writes units as UTF-16LE into a fresh Bytes value, with room for `extraZeroUnits` zero units.
 Bytes UnitsToBytes(const std::u16string& units, std::size_t extraZeroUnits) {
   std::uint64_t size = 2 * (static_cast<std::uint64_t>(units.size()) + extraZeroUnits);
@@ -166,48 +171,13 @@ Bytes UnitsToBytes(const std::u16string& units, std::size_t extraZeroUnits) {
   return bytes;
 }
 
-// Converts `bytes` in `charset` to UTF-16 code units with iconv; invalid or incomplete input bytes
-// become U+FFFD one byte at a time. Returns false when iconv does not know the charset.
-bool IconvToUnits(std::string_view bytes, const char* charset, std::u16string& units) {
-  iconv_t cd = iconv_open("UTF-16LE", charset);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::vector<char> out(2 * bytes.size() + 16);
-  char* inPtr = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG || outLeft < 4) {
-      std::size_t used = out.size() - outLeft;
-      out.resize(out.size() * 2 + 16);
-      outPtr = out.data() + used;
-      outLeft = out.size() - used;
-      continue;
-    }
-    // EILSEQ or EINVAL: replace one byte and go on.
-    outPtr[0] = static_cast<char>(0xFD);
-    outPtr[1] = static_cast<char>(0xFF);
-    outPtr += 2;
-    outLeft -= 2;
-    ++inPtr;
-    --inLeft;
-  }
-  iconv_close(cd);
-  std::size_t used = out.size() - outLeft;
-  units.resize(used / 2);
-  for (std::size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) |
-                                     static_cast<unsigned char>(out[2 * i + 1]) << 8);
-  return true;
-}
-
 }  // namespace
 
 std::u16string GbkToUtf16Units(std::string_view gbk) {
+  const std::string_view text = UpToFirstZero(gbk);
   std::u16string units;
-  units.resize(gbk.size());
-  units.resize(DecodeInto(gbk, units.data()));
+  units.resize(text.size());
+  units.resize(DecodeInto(text, units.data()));
   return units;
 }
 
@@ -219,13 +189,13 @@ Text Utf16UnitsToGbk(std::u16string_view units) {
 }
 
 Bytes GbkToUtf16(const Text& text) {
-  std::string_view view(text.data(), ZeroTerminatedLength(View(text)));
+  const std::string_view view = UpToFirstZero(View(text));
   if (view.empty()) return Bytes();
   return UnitsToBytes(GbkToUtf16Units(view), 1);
 }
 
 Bytes GbkToUtf16Bytes(const Text& text, bool dropTerminator) {
-  std::string_view view(text.data(), ZeroTerminatedLength(View(text)));
+  const std::string_view view = UpToFirstZero(View(text));
   if (view.empty()) return Bytes();
   return UnitsToBytes(GbkToUtf16Units(view), dropTerminator ? 0 : 1);
 }
@@ -244,24 +214,11 @@ Text GbkFromUtf8(std::string_view utf8) {
   return out;
 }
 
-std::string GbkToUtf8(std::string_view gbk) {
-  std::u16string units = GbkToUtf16Units(gbk);
-  iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(gbk);
-  std::string out(units.size() * 3 + 4, '\0');
-  char* inPtr = reinterpret_cast<char*>(units.data());
-  std::size_t inLeft = units.size() * 2;
-  char* outPtr = out.data();
-  std::size_t outLeft = out.size();
-  iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  out.resize(out.size() - outLeft);
-  return out;
-}
+std::string GbkToUtf8(std::string_view gbk) { return platform::Utf16ToUtf8(GbkToUtf16Units(gbk)); }
 
 bool ConvertToGbk(std::string_view bytes, const char* charset, Text& out) {
   std::u16string units;
-  if (!IconvToUnits(bytes, charset, units)) return false;
+  if (!platform::ConvertToUtf16(bytes, charset, units)) return false;
   out = Utf16UnitsToGbk(units);
   return true;
 }

@@ -1,13 +1,14 @@
-// Conversions between code-page 936 (GBK) text and UTF-16, mapped as iconv's CP936 maps them
-// (which is how Windows maps code page 936).
+// Conversions between code-page 936 (GBK) text and UTF-16, mapped as Windows maps code page 936:
+// GBK's characters, the euro sign at 80, the user-defined areas and a few other codes in the
+// private-use area U+E000..U+E864, and the lone byte FF as U+F8F5.
 //
 // Bad input never stops a conversion:
 //   - a GBK byte that does not begin a valid character becomes one U+003F "?" code unit, and the
 //     conversion goes on with the next byte (so an ASCII byte after a stray lead byte survives);
 //   - a UTF-16 code unit (or surrogate pair) without a code-page 936 form becomes one "?" byte.
 //
-// The mapping tables are built once, from iconv, on first use; every later conversion is a table
-// walk that copies runs of ASCII bytes one to one.
+// The mapping tables are built once, from the platform's converter (codepage_platform.h), on first
+// use; every later conversion is a table walk that copies runs of ASCII bytes one to one.
 #ifndef VANTREL_TEXT_CODEPAGE_H_
 #define VANTREL_TEXT_CODEPAGE_H_
 
@@ -40,10 +41,10 @@ Text Utf16UnitsToGbk(std::u16string_view units);
 Text GbkFromUtf8(std::string_view utf8);
 std::string GbkToUtf8(std::string_view gbk);
 
-// Bytes in the character set named `charset` (an iconv name such as "UTF-8" or "ISO-8859-1"),
+// Bytes in the character set named `charset` (an iconv-style name such as "UTF-8" or "ISO-8859-1"),
 // converted to code-page 936 text: unmappable characters and invalid input become "?". The result
-// ends before the first zero character. Returns false, leaving `out` unchanged, when iconv does
-// not know the character set.
+// ends before the first zero character. Returns false, leaving `out` unchanged, when the platform
+// does not know the character set.
 bool ConvertToGbk(std::string_view bytes, const char* charset, Text& out);
 
 }  // namespace vantrel

@@ -1,7 +1,15 @@
 #include "text/text_ops.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#include "text/text_chars.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vantrel {
 namespace {
@@ -10,17 +18,13 @@ using Size = std::size_t;
 
 inline unsigned char ByteAt(std::string_view s, Size i) { return static_cast<unsigned char>(s[i]); }
 
-inline unsigned char Fold(unsigned char b) { return (b >= 'A' && b <= 'Z') ? b + 32 : b; }
-
 // Whether the `sub.size()` bytes of `text` at `at` equal `sub`.
 inline bool EqualAt(std::string_view text, Size at, std::string_view sub, bool ignoreCase) {
   if (!ignoreCase) return std::memcmp(text.data() + at, sub.data(), sub.size()) == 0;
   for (Size k = 0; k < sub.size(); ++k)
-    if (Fold(ByteAt(text, at + k)) != Fold(ByteAt(sub, k))) return false;
+    if (AsciiLower(ByteAt(text, at + k)) != AsciiLower(ByteAt(sub, k))) return false;
   return true;
 }
-
-inline bool IsLead(unsigned char b) { return b >= 0x80; }
 
 // Whether a blank (0x20 or A1 A1) starts at `i`; its length goes to `length`.
 inline bool BlankAt(std::string_view s, Size i, Size& length) {
@@ -51,17 +55,13 @@ int FindText(std::string_view text, std::string_view subText, int startPosition,
   if (s == 0) return 1;
   Size i = start - 1;
   // Only the first byte can be tested without comparing: skip cheaply when it cannot match.
-  const unsigned char first = ignoreCase ? Fold(ByteAt(subText, 0)) : ByteAt(subText, 0);
+  const unsigned char first = ignoreCase ? AsciiLower(ByteAt(subText, 0)) : ByteAt(subText, 0);
   while (length - i >= s) {
     unsigned char b = ByteAt(text, i);
-    if ((ignoreCase ? Fold(b) : b) == first && EqualAt(text, i, subText, ignoreCase))
+    if ((ignoreCase ? AsciiLower(b) : b) == first && EqualAt(text, i, subText, ignoreCase))
       return static_cast<int>(i + 1);
-    if (IsLead(b)) {
-      if (i + 1 >= length) return -1;
-      i += 2;
-    } else {
-      i += 1;
-    }
+    if (IsIncompleteFinal(text, i)) return -1;
+    i += CharStep(text, i);
   }
   return -1;
 }
@@ -79,12 +79,8 @@ int FindTextReverse(std::string_view text, std::string_view subText,
   Size i = 0;
   while (i < window && window - i >= s) {
     if (EqualAt(text, i, subText, ignoreCase)) last = static_cast<int>(i + 1);
-    if (IsLead(ByteAt(text, i))) {
-      if (i + 1 >= length) break;
-      i += 2;
-    } else {
-      i += 1;
-    }
+    if (IsIncompleteFinal(text, i)) break;
+    i += CharStep(text, i);
   }
   return last;
 }
@@ -128,17 +124,13 @@ Text ReplaceSubtext(std::string_view text, std::string_view subText, std::string
       if (count > 0 && replaced == count) break;
       continue;
     }
-    if (IsLead(ByteAt(text, i))) {
-      if (i + 1 >= length) {  // an incomplete final character is dropped here
-        i = length;
-        break;
-      }
-      result.append(text.data() + i, 2);
-      i += 2;
-    } else {
-      result.push_back(text[i]);
-      i += 1;
+    if (IsIncompleteFinal(text, i)) {  // an incomplete final character is dropped here
+      i = length;
+      break;
     }
+    const Size step = CharStep(text, i);
+    result.append(text.data() + i, step);
+    i += step;
   }
   result.append(text.data() + i, length - i);
   return result;
@@ -165,12 +157,8 @@ TextArray SplitText(std::string_view text, std::string_view delimiter,
       if (limit > 0 && items.Count() == limit) return items;
       continue;
     }
-    if (IsLead(ByteAt(text, i))) {
-      if (i + 1 >= length) break;
-      i += 2;
-    } else {
-      i += 1;
-    }
+    if (IsIncompleteFinal(text, i)) break;
+    i += CharStep(text, i);
   }
   if (itemStart < length) items.Append(Slice(text, itemStart, length - itemStart));
   return items;
@@ -191,14 +179,14 @@ Text TrimBothEnds(std::string_view text) {
       j += blank;
       continue;
     }
-    if (IsLead(ByteAt(text, j)) && j + 1 >= length) {
+    if (IsIncompleteFinal(text, j)) {
       // An incomplete final character: the result ends just before it, blanks before it stay.
       runStart = length;
       end = j;
       break;
     }
     runStart = length;
-    j += IsLead(ByteAt(text, j)) ? 2 : 1;
+    j += CharStep(text, j);
   }
   if (runStart != length) end = runStart;
   if (end <= begin) return Text();
@@ -214,13 +202,12 @@ Text RemoveAllSpaces(std::string_view text) {
   while (i < length) {
     if (BlankAt(text, i, blank)) {
       i += blank;
-    } else if (IsLead(ByteAt(text, i))) {
-      if (i + 1 >= length) break;  // an incomplete final character is dropped
-      result.append(text.data() + i, 2);
-      i += 2;
+    } else if (IsIncompleteFinal(text, i)) {
+      break;  // an incomplete final character is dropped
     } else {
-      result.push_back(text[i]);
-      i += 1;
+      const Size step = CharStep(text, i);
+      result.append(text.data() + i, step);
+      i += step;
     }
   }
   return result;
@@ -232,10 +219,10 @@ Text ToLowerCase(std::string_view text) {
   Size i = 0;
   while (i < length) {
     unsigned char b = ByteAt(text, i);
-    if (IsLead(b)) {
+    if (IsLeadByte(b)) {
       i += 2;  // both bytes of a double-byte character stay as they are
     } else {
-      result[i] = static_cast<char>(Fold(b));
+      result[i] = static_cast<char>(AsciiLower(b));
       i += 1;
     }
   }
@@ -249,7 +236,7 @@ int ToInteger(std::string_view text) {
   normal.reserve(length);
   for (Size i = 0; i < length;) {
     unsigned char b = ByteAt(text, i);
-    if (!IsLead(b)) {
+    if (!IsLeadByte(b)) {
       normal.push_back(static_cast<char>(b));
       i += 1;
       continue;
@@ -278,7 +265,7 @@ int ToInteger(std::string_view text) {
     ++i;
   }
   std::uint32_t value = 0;
-  for (; i < normal.size() && normal[i] >= '0' && normal[i] <= '9'; ++i)
+  for (; i < normal.size() && IsAsciiDigit(normal[i]); ++i)
     value = value * 10u + static_cast<std::uint32_t>(normal[i] - '0');
   if (negative) value = 0u - value;
   return static_cast<int>(value);
@@ -301,12 +288,82 @@ Bytes BytesLeft(const Bytes& bytes, int count) {
 
 Bytes TextToBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
+namespace {
+
+// A text with room for `n` bytes. Room for a large text is asked for in huge pages where the
+// system has them: the text is written once, front to back, and one page fault per 2 MB costs far
+// less than one per 4 KB.
+Text TextWithRoom(Size n) {
+  Text text;
+  text.reserve(n);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (n >= 4 * kHuge) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  }
+#endif
+  return text;
+}
+
+}  // namespace
+
 Text BytesToText(const Bytes& bytes) {
   if (bytes.empty()) return Text();  // an empty vector may hold no storage at all
-  const void* zero = std::memchr(bytes.data(), 0, bytes.size());
-  Size n = zero ? static_cast<Size>(static_cast<const std::uint8_t*>(zero) - bytes.data())
-                : bytes.size();
-  return Text(reinterpret_cast<const char*>(bytes.data()), n);
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const std::string_view before = UpToFirstZero(all);
+  Text text = TextWithRoom(before.size());
+  text.append(before.data(), before.size());
+  return text;
+}
+
+namespace {
+
+// Bodies from this size on are copied piece by piece, each piece's pages given back at once.
+constexpr Size kPieceBytes = Size{1} << 20;
+
+// Hands the whole memory pages inside [from, to) back to the system; their bytes are dead. The
+// allocation stays the caller's: touching a page again gives a zero-filled one. Nowhere but Linux
+// it does nothing.
+std::uintptr_t ReleasePages(std::uintptr_t from, std::uintptr_t to) {
+#if defined(__linux__)
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t first = (from + page - 1) & ~(page - 1);
+  const std::uintptr_t last = to & ~(page - 1);
+  if (last <= first) return from;
+  madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  return last;
+#else
+  (void)to;
+  return from;
+#endif
+}
+
+}  // namespace
+
+// The same text as BytesToText(const Bytes&); the pages of `bytes` already copied are given back
+// as the copy goes on, so the body and the text are never both held whole.
+Text BytesToText(Bytes&& bytes) {
+  if (bytes.size() < 4 * kPieceBytes) {
+    Text text = BytesToText(static_cast<const Bytes&>(bytes));
+    Bytes().swap(bytes);
+    return text;
+  }
+  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  const Size n = UpToFirstZero(all).size();
+  const char* data = all.data();
+  Text text = TextWithRoom(n);
+  auto released = reinterpret_cast<std::uintptr_t>(data);
+  for (Size done = 0; done < n;) {
+    const Size piece = std::min(kPieceBytes, n - done);
+    text.append(data + done, piece);
+    done += piece;
+    released = ReleasePages(released, reinterpret_cast<std::uintptr_t>(data + done));
+  }
+  Bytes().swap(bytes);
+  return text;
 }
 
 Text ReadTextFromBytes(const Bytes& bytes) { return BytesToText(bytes); }

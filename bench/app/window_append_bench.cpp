@@ -7,6 +7,7 @@
 //   --summary  prints one line of medians and ratios (for bench/run) instead of the table.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -25,7 +26,7 @@
 #include "app/harvest_page.h"
 #include "app/main_window.h"
 #include "net/web_visit.h"
-#include "tests/app/loopback_http_server.h"
+#include "tests/net/loopback_http_server.h"
 
 namespace vantrel {
 namespace {
@@ -88,7 +89,7 @@ std::optional<double> TimeWindowHarvest(int addresses) {
   window.SetControlText(Control::编辑框1, MakeText(url));
   QCoreApplication::processEvents();
   const auto start = Clock::now();
-  window.OnStartClicked();
+  static_cast<QAbstractButton*>(window.ControlWidget(Control::按钮1))->click();
   const bool complete = SpinUntilLines(window, done, addresses);
   const auto end = Clock::now();
   if (!complete) return std::nullopt;

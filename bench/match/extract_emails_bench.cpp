@@ -16,8 +16,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/extract_emails.h"
 #include "app/window_services.h"
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
 
 namespace vantrel {
 namespace {

@@ -13,8 +13,8 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "net/fetch_settings.h"
-#include "tests/app/loopback_http_server.h"
 #include "tests/app/qt_application.h"
+#include "tests/net/loopback_http_server.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -83,14 +83,14 @@ TEST_F(HarvestTest, AddressesAreAppendedAfterWhatTheBoxHolds) {
 TEST_F(HarvestTest, NothingFoundShowsTheErrorBoxAndLeavesTheBoxAlone) {
   server_.Serve("/plain", {200, "text/html", "<p>no addresses here</p>"});
   server_.Serve("/missing", {404, "text/html", ""});
+  const testing::ClosedPort closed = testing::UnusedPort();
   struct Row {
     const char* name;
     std::string url;
   };
   const Row rows[] = {
       {"empty URL", ""},
-      {"unreachable port",
-       "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/"},
+      {"unreachable port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/"},
       {"page without addresses", server_.Url("/plain")},
       {"empty error page", server_.Url("/missing")},
   };
@@ -140,6 +140,38 @@ TEST_F(HarvestTest, UtfEightAndGbkPagesListTheSameAddresses) {
     Start(server_.Url("/page"));
     ASSERT_TRUE(WaitForHarvests());
     EXPECT_EQ(Box(), expected);
+  }
+}
+
+TEST_F(HarvestTest, PagesAreReadInTheEncodingABrowserWouldChoose) {
+  const std::string ascii = "<p>Write to abc@example.com</p>";
+  const std::string contact = "<p>联系邮箱：admin@example.com</p>";
+  struct Row {
+    const char* name;
+    std::string contentType;
+    std::string body;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"a wrong UTF-16 meta on an ASCII page", "text/html", "<meta charset=\"utf-16\">" + ascii,
+       "abc@example.com\r\n"},
+      {"a UTF-16 meta inside a comment", "text/html",
+       "<!-- <meta charset=\"utf-16le\"> -->" + ascii, "abc@example.com\r\n"},
+      {"a UTF-8 mark over a GBK label", "text/html; charset=gbk", "\xEF\xBB\xBF" + contact,
+       "admin@example.com\r\n"},
+      {"utf-16 label, little-endian bytes", "text/plain; charset=utf-16",
+       std::string("x\0@\0y\0.\0z\0", 10), "x@y.z\r\n"},
+      {"unknown label ignored for UTF-8 bytes", "text/html; charset=x-no-such-set", contact,
+       "admin@example.com\r\n"},
+      {"latin1 names windows-1252", "text/html; charset=latin1", "caf\xE9 \x80 x@y.z", "x@y.z\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    server_.Serve("/page", {200, row.contentType, row.body});
+    window_->SetControlText(Control::超级编辑框1, Text());
+    Start(server_.Url("/page"));
+    ASSERT_TRUE(WaitForHarvests());
+    EXPECT_EQ(Box(), row.expected);
   }
 }
 

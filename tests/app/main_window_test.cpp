@@ -338,6 +338,21 @@ TEST_F(MainWindowTest, UrlBoxIsReadFromAWorker) {
   EXPECT_EQ(url, Gbk("http://127.0.0.1/联系"));
 }
 
+TEST_F(MainWindowTest, UrlBoxHasNoLengthLimitOfItsOwn) {
+  // Longer than the 32,767 characters a line edit keeps by default.
+  const std::string url = "http://127.0.0.1/?q=" + std::string(40000, 'x');
+  window_->SetControlText(Control::编辑框1, MakeText(url));
+  Text read;
+  OnWorker([&] { read = window_->Services().ReadControlText(Control::编辑框1); });
+  EXPECT_EQ(read.size(), url.size());
+  EXPECT_EQ(read, MakeText(url));
+  // Typing past the default limit as well.
+  auto* box = static_cast<QLineEdit*>(window_->ControlWidget(Control::编辑框1));
+  box->end(false);
+  QTest::keyClicks(box, QStringLiteral("yz"));
+  EXPECT_EQ(box->text().size(), static_cast<qsizetype>(url.size() + 2));
+}
+
 TEST_F(MainWindowTest, EachStartPressRunsOneMoreHarvestThatReadsTheUrlBox) {
   window_->SetControlText(Control::编辑框1, Gbk("http://one.example"));
   for (int i = 0; i < 3; ++i)

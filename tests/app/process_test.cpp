@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/loopback_http_server.h"
+#include "tests/net/loopback_http_server.h"
 
 namespace vantrel {
 namespace {
@@ -71,19 +71,35 @@ TEST(WindowProcessTest, AFatalErrorShowsItsBoxAndEndsWith255) {
   }
 }
 
-TEST(WindowProcessTest, WithoutADisplayTheWindowProgramReportsAndEndsWith255) {
-  QProcess process;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    environment.remove(QString::fromUtf8(name));
+TEST(WindowProcessTest, WithoutAUsableDisplayTheWindowProgramReportsAndEndsWith255) {
+  struct Row {
+    const char* name;
+    const char* variable;  // set to `value`; the other display variables are removed
+    const char* value;
+  };
+  const Row rows[] = {
+      {"no display set", nullptr, nullptr},
+      {"a display that cannot be reached", "DISPLAY", ":987"},
+      {"an unknown platform", "QT_QPA_PLATFORM", "no-such-platform"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      environment.remove(QString::fromUtf8(name));
+    }
+    if (row.variable != nullptr) {
+      environment.insert(QString::fromUtf8(row.variable), QString::fromUtf8(row.value));
+    }
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(VANTREL_WINDOW_PROGRAM), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);  // not the toolkit's abort
+    EXPECT_EQ(process.exitCode(), 255);
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_TRUE(Contains(err, "载入启动窗口失败")) << err;
   }
-  process.setProcessEnvironment(environment);
-  process.start(QString::fromUtf8(VANTREL_WINDOW_PROGRAM), {});
-  ASSERT_TRUE(process.waitForFinished(30000));
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(process.exitCode(), 255);
-  const std::string err = process.readAllStandardError().toStdString();
-  EXPECT_TRUE(Contains(err, "载入启动窗口失败")) << err;
 }
 
 TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
@@ -92,8 +108,8 @@ TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
                {200, "text/html; charset=utf-8",
                 "联系邮箱：admin@example.com, Sales@Shop.Example.com\nadmin@example.com"});
   server.Serve("/plain", {200, "text/html", "nothing to see"});
-  const std::string unreachable =
-      "http://127.0.0.1:" + std::to_string(testing::UnusedLoopbackPort()) + "/";
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
   const std::string noMatch = "匹配失败，请检检查正则语句是否有误，数量：0\n";
   struct Row {
     const char* name;

@@ -5,6 +5,7 @@
 //                              arrives on standard input
 //   window_probe fatal-worker  a worker thread raises a fatal error
 //   window_probe fatal-gui     the GUI thread raises a fatal error
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QTimer>
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     static const vantrel::Text fatal = vantrel::GbkFromUtf8("测试用的致命错误");
     if (mode == "close") {
       window.SetControlText(vantrel::Control::编辑框1, vantrel::GbkFromUtf8(url));
-      window.OnStartClicked();
+      static_cast<QAbstractButton*>(window.ControlWidget(vantrel::Control::按钮1))->click();
       std::thread([&window] {
         char line[64];
         if (std::fgets(line, sizeof line, stdin) != nullptr) {

@@ -21,16 +21,22 @@ TEST(ToPcre2Pattern, RewritesWhereTheLanguagesDiffer) {
       {"bracket inside a class", u"[[:a:]]", u"[\\[:a:]]"},
       {"empty classes close at once", u"[]a][^]b]", u"[]a][^]b]"},
       {"escaped bracket ends no class", u"[\\]x]", u"[\\]x]"},
-      {"brace that is no quantifier", u"a{x}{,2}", u"a{x}{,2}"},
+      {"brace that is no quantifier", u"a{x}{,2}x{1, 2}{", u"a\\{x}\\{,2}x\\{1, 2}\\{"},
+      {"counted quantifiers kept", u"a{2}b{2,}c{2,3}", u"a{2}b{2,}c{2,3}"},
+      {"back-reference or octal by the groups before it",
+       u"\\1(a)\\1\\2\\8\\101\\0[\\1]\\477\\01(?:b)\\2",
+       u"\\x01(a)\\g{1}\\x028\\x41\\x00[\\x01]\\x277\\x01(?:b)\\x02"},
+      {"anchors on one line kept", u"^a$", u"^a$"},
       {"control escape", u"\\cA\\c1", u"\\cA\\\\c1"},
       {"unicode and hex escapes kept", u"\\u0041\\x41", u"\\u0041\\x41"},
       {"lazy quantifiers", u"a*?b+?c??d{2,3}?", u"a*?b+?c??d{2,3}?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<std::u16string> out = ToPcre2Pattern(c.pattern);
-    ASSERT_TRUE(out.has_value());
-    EXPECT_EQ(Narrow(*out), Narrow(c.expected));
+    const Pcre2Pattern out = ToPcre2Pattern(c.pattern);
+    ASSERT_TRUE(out.ok()) << out.error;
+    EXPECT_EQ(Narrow(out.text), Narrow(c.expected));
+    EXPECT_EQ(out.origin.size(), out.text.size() + 1);
   }
 }
 
@@ -40,7 +46,32 @@ TEST(ToPcre2Pattern, RejectsWhatThePatternLanguageDoesNotHave) {
                                      u"a*{2}",   u"a\\",     u"(?"};
   for (const std::u16string& p : rejected) {
     SCOPED_TRACE(Narrow(p));
-    EXPECT_FALSE(ToPcre2Pattern(p).has_value());
+    const Pcre2Pattern out = ToPcre2Pattern(p);
+    EXPECT_FALSE(out.ok());
+    EXPECT_LT(out.errorOffset, p.size());
+  }
+}
+
+TEST(ToPcre2Pattern, MultilineAnchorsTakeEitherLineBreak) {
+  const Pcre2Pattern out = ToPcre2Pattern(u"^a$|[$^]", {.multiline = true});
+  ASSERT_TRUE(out.ok()) << out.error;
+  EXPECT_EQ(Narrow(out.text), "(?<![^\\n\\r])a(?![^\\n\\r])|[$^]");
+  for (const std::u16string p : {u"^*", u"$+", u"^{2}", u"a$?"}) {
+    SCOPED_TRACE(Narrow(p));
+    EXPECT_FALSE(ToPcre2Pattern(p, {.multiline = true}).ok());
+  }
+}
+
+// Each unit of the rewritten pattern points back to the item of the source it was made from.
+TEST(ToPcre2Pattern, OriginMapsBackToTheSource) {
+  const Pcre2Pattern out = ToPcre2Pattern(u"\\va\\y[[]");
+  ASSERT_TRUE(out.ok());
+  ASSERT_EQ(Narrow(out.text), "\\x0bay[\\[]");
+  const std::size_t expected[] = {0, 0, 0, 0, 2, 3, 5, 6, 6, 7, 8};
+  ASSERT_EQ(out.origin.size(), std::size(expected));
+  for (std::size_t k = 0; k < std::size(expected); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(out.SourceOffset(k), expected[k]);
   }
 }
 

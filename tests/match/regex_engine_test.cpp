@@ -8,7 +8,9 @@
 #include <random>
 #include <string>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
+#include "match/linear_engine.h"
+#include "match/linear_subset.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -18,11 +20,13 @@ constexpr std::uint32_t kSeed = 0x5EED2026;
 constexpr int kRounds = 300;
 
 // Pieces of GBK text: word characters of both cases, the e-mail punctuation, blanks, line breaks,
-// double-byte characters, the single-byte euro sign and a stray lead byte (which decodes to "?").
+// double-byte characters (among them letters with a case of their own: Ж ж α Α), the single-byte
+// euro sign and a stray lead byte (which decodes to "?").
 const std::string kPieces[] = {
-    "a",    "b",  "c",   "x",     "A",       "B",  "Z",    "0",  "7",        "_",        "-",
-    "+",    ".",  "@",   "@",     " ",       "\t", "\r\n", "\n", "\xD6\xD0", "\xA3\xC1", "\x80",
-    "\x81", "ab", "a.b", "x@y.z", "A.B@C.D", "..", "--",   "__", "a-b+c",
+    "a",        "b",  "c",        "x",        "A",       "B",    "Z",        "0",        "7",
+    "_",        "-",  "+",        ".",        "@",       "@",    " ",        "\t",       "\r\n",
+    "\n",       "\r", "\xD6\xD0", "\xA3\xC1", "\x80",    "\x81", "\xA7\xA8", "\xA7\xD8", "\xA6\xC1",
+    "\xA6\xA1", "ab", "a.b",      "x@y.z",    "A.B@C.D", "..",   "--",       "__",       "a-b+c",
 };
 
 std::string MakeSubject(std::mt19937& random) {
@@ -213,6 +217,91 @@ TEST(Engines, RandomSubsetPatternsAgree) {
   EXPECT_GT(compared, 200);  // the generator must mostly stay inside the subset
 }
 
+// The search of literal runs against the search of the whole image, on random subset patterns that
+// hold a required byte somewhere (joined to a random pattern, inside a group or a counted repeat)
+// and random subjects: the same matches in the same order, and the same groups.
+TEST(Engines, LiteralRunSearchFindsWhatTheWholeImageSearchFinds) {
+  PatternMaker maker(kSeed ^ 0x2Au);
+  std::mt19937 shape(kSeed);
+  const char* const kLiterals[] = {"@", "\\.", "-", "x", "\\+"};
+  int withRuns = 0;
+  for (int p = 0; p < 400; ++p) {
+    const std::string literal = kLiterals[shape() % std::size(kLiterals)];
+    std::string pattern;
+    switch (shape() % 4) {
+      case 0:
+        pattern = maker.Alternation(1) + literal + maker.Alternation(1);
+        break;
+      case 1:
+        pattern = "(" + maker.Alternation(1) + literal + ")";
+        break;
+      case 2:
+        pattern = "(?:" + literal + maker.Alternation(2) + "){1,2}";
+        break;
+      default:
+        pattern = maker.Alternation(1) + "(" + literal + "|" + literal + maker.Alternation(2) + ")";
+        break;
+    }
+    const bool ignoreCase = p % 3 != 0;
+    const EngineOptions options{.ignoreCase = ignoreCase};
+    auto runs = MakeLinearEngine(pattern, options, LiteralRunSearch::kWhenDerivable);
+    auto whole = MakeLinearEngine(pattern, options, LiteralRunSearch::kNever);
+    if (!runs) continue;  // outside the subset
+    ASSERT_NE(whole, nullptr) << pattern;
+    if (DeriveLiteralRun(pattern, ignoreCase)) ++withRuns;
+    std::mt19937 random(kSeed + static_cast<std::uint32_t>(p));
+    for (int round = 0; round < 40; ++round) {
+      const std::string text = MakeSubject(random) + MakeSubject(random);
+      const bool global = round % 4 != 3;
+      SCOPED_TRACE("pattern " + pattern + (ignoreCase ? " ignoreCase" : "") +
+                   (global ? " global" : "") + " round " + std::to_string(round) + " subject \"" +
+                   Printable(text) + "\"");
+      const Subject subject(text, true);
+      const Found a = RunEngine(*runs, subject, global);
+      const Found b = RunEngine(*whole, subject, global);
+      ASSERT_EQ(a.matches, b.matches);
+      ASSERT_EQ(a.groups, b.groups);
+    }
+  }
+  EXPECT_GT(withRuns, 200);  // most generated patterns must take the run search
+}
+
+// Runs at the very start and end of the subject, runs that hold the literal several times, runs
+// cut by a placeholder or a line feed, and a literal in a run that holds no match.
+TEST(Engines, LiteralRunSearchAtRunEdges) {
+  struct Case {
+    const char* pattern;
+    const char* subject;
+    int expected;
+  } cases[] = {
+      {EmailPattern, "a@b.c", 1},
+      {EmailPattern, "a@b.c@d.e x@y.z", 2},
+      {EmailPattern, "@@a@b.c@@", 1},
+      {EmailPattern, "a@b\xD6\xD0.c x@y.zz", 1},
+      {EmailPattern,
+       "a@\xD6\xD0"
+       "b.c",
+       0},
+      {EmailPattern, "user@ @host a.b@c", 0},
+      {".@.", "a@b\nc@d\n@", 2},
+      {"[^ ]@[^ ]", "\xD6\xD0@\xD6\xD0 x@y", 2},
+      {"\\w+-\\w+", "a-b-c-d e--f", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " over \"" + Printable(c.subject) + "\"");
+    const EngineOptions options{.ignoreCase = true};
+    ASSERT_TRUE(DeriveLiteralRun(c.pattern, true).has_value());
+    auto runs = MakeLinearEngine(c.pattern, options, LiteralRunSearch::kWhenDerivable);
+    auto general = MakeGeneralEngine(c.pattern, options);
+    ASSERT_NE(runs, nullptr);
+    ASSERT_NE(general, nullptr);
+    const Subject subject(c.subject, true);
+    const Found a = RunEngine(*runs, subject, true);
+    EXPECT_EQ(static_cast<int>(a.matches.size()), c.expected);
+    EXPECT_EQ(a.matches, RunEngine(*general, subject, true).matches);
+  }
+}
+
 // The placeholder byte stands for every non-ASCII code unit; it must not be taken for a letter
 // when case is ignored, nor for a word character or digit.
 TEST(Engines, NonAsciiCodeUnitsMatchOnlyDotAndNegations) {
@@ -238,6 +327,36 @@ TEST(Engines, NonAsciiCodeUnitsMatchOnlyDotAndNegations) {
   }
 }
 
+// The linear engine sees every non-ASCII code unit as one placeholder byte that no ASCII letter
+// matches. That stays exact while the general engine, folding by Unicode, folds no character of
+// code page 936 onto an ASCII letter (the Kelvin sign and the long s would be such characters),
+// and while no character decodes to a surrogate, which would change what UTF mode sees.
+TEST(Engines, NoDoubleByteCharacterFoldsOntoAnAsciiLetter) {
+  std::string page;
+  int characters = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::u16string units = GbkToUtf16Units(code);
+      if (units.size() != 1 || units[0] < 0x80) continue;  // not a double-byte character
+      ASSERT_FALSE(units[0] >= 0xD800 && units[0] <= 0xDFFF) << lead << " " << trail;
+      page += code;
+      ++characters;
+    }
+  }
+  ASSERT_GT(characters, 20000);
+  const Subject subject(page, true);
+  for (const char* pattern : {"[a-z]", "[^\\x00-\\x7f]"}) {
+    SCOPED_TRACE(pattern);
+    auto general = MakeGeneralEngine(pattern, {.ignoreCase = true});
+    ASSERT_NE(general, nullptr);
+    MatchList list;
+    ASSERT_TRUE(general->Execute(subject, true, list));
+    const std::size_t expected = pattern[1] == '^' ? static_cast<std::size_t>(characters) : 0;
+    EXPECT_EQ(list.matches.size(), expected);
+  }
+}
+
 TEST(Engines, MakeEnginePrefersTheLinearEngine) {
   auto email = MakeEngine(EmailPattern, {.ignoreCase = true});
   ASSERT_NE(email, nullptr);
@@ -248,6 +367,27 @@ TEST(Engines, MakeEnginePrefersTheLinearEngine) {
   EXPECT_EQ(MakeEngine("(", {}), nullptr);
 }
 
+// A pattern of the subset that RE2 refuses (more than 1000 repeats) says why, and the general
+// engine takes it instead.
+TEST(Engines, LinearEngineRefusalCarriesRe2sMessage) {
+  EngineError error;
+  EXPECT_EQ(MakeLinearEngine("a{1001}", {}, &error), nullptr);
+  EXPECT_EQ(error.message, "invalid repetition size: {1001}");
+  EXPECT_EQ(error.offset, -1);
+  EngineError none;
+  auto engine = MakeEngine("a{1001}", {}, &none);
+  ASSERT_NE(engine, nullptr);
+  EXPECT_FALSE(engine->NeedsImage());
+  EXPECT_EQ(none.message, "");
+}
+
+TEST(Engines, GeneralEngineErrorCarriesPcre2sMessageAndOffset) {
+  EngineError error;
+  EXPECT_EQ(MakeGeneralEngine("ab(c", {}, &error), nullptr);
+  EXPECT_EQ(error.message, "missing closing parenthesis");
+  EXPECT_EQ(error.offset, 4);
+}
+
 // A pattern with catastrophic backtracking stops at the step limit: Execute fails at once
 // instead of running for ever.
 TEST(Engines, GeneralEngineStopsARunawaySearch) {
@@ -256,6 +396,7 @@ TEST(Engines, GeneralEngineStopsARunawaySearch) {
   const Subject subject(std::string(64, 'a') + "!", false);
   MatchList list;
   EXPECT_FALSE(engine->Execute(subject, true, list));
+  EXPECT_EQ(list.error, "match limit exceeded");
 }
 
 }  // namespace

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "match/extract_emails.h"
+#include "match/find_emails.h"
+#include "text/codepage.h"
 #include "text/quote_marker.h"
 
 namespace vantrel {
 namespace {
 
+// The settings the e-mail search uses: case ignored, one line, all matches.
+const RegexOptions kEmailSearch{.caseSensitive = false, .multiline = false, .global = true};
+
 TEST(RegexObject, EmailPatternFindsBothAddresses) {
   RegexObject regex;
-  ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c x.y@z.w", false, false, true));
+  ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c x.y@z.w", kEmailSearch));
   ASSERT_EQ(regex.MatchCount(), 2);
   EXPECT_EQ(regex.MatchText(1), "a@b.c");
   EXPECT_EQ(regex.MatchText(2), "x.y@z.w");
@@ -23,13 +28,14 @@ TEST(RegexObject, EmailPatternFindsBothAddresses) {
 
 TEST(RegexObject, EmptySubjectRunsAndMatchesNothing) {
   RegexObject regex;
-  EXPECT_TRUE(regex.Create(EmailPattern, "", false, false, true));
+  EXPECT_TRUE(regex.Create(EmailPattern, "", kEmailSearch));
   EXPECT_EQ(regex.MatchCount(), 0);
   EXPECT_EQ(regex.SubmatchCount(), 0);
 }
 
 TEST(RegexObject, InvalidPatternFailsAndReadsEmpty) {
-  const char* const invalid[] = {"(", "a)", "[a", "a{3,2}", "*a", "a\\", "(?<=a)b", "(?i)a"};
+  const char* const invalid[] = {"(",   "a)",      "[a",    "a{3,2}", "*a",
+                                 "a\\", "(?<=a)b", "(?i)a", "^*",     "a$+"};
   for (const char* pattern : invalid) {
     SCOPED_TRACE(pattern);
     RegexObject regex;
@@ -42,11 +48,52 @@ TEST(RegexObject, InvalidPatternFailsAndReadsEmpty) {
   }
 }
 
+// The engine's own words and the place of the fault, counted in the pattern as written: the
+// rewriting for the engine (\\w kept, \\v widened to four units, \\y narrowed to one) must not
+// shift the offset.
+TEST(RegexObject, ErrorSaysWhatAndWhere) {
+  struct Case {
+    const char* pattern;
+    const char* message;  // a part of the engine's message
+    int offset;
+  } cases[] = {
+      {"(", "missing closing parenthesis", 1},
+      {"\\v\\y\\w(", "missing closing parenthesis", 7},
+      {"\\v\\ya)", "unmatched closing parenthesis", 5},
+      {"[a", "missing terminating ]", 2},
+      {"a{3,2}", "numbers out of order", 5},
+      {"\\v*a**", "quantifier does not follow a repeatable item", 5},
+      {"ab\\", "\\ at end of pattern", 2},
+      {"x(?<=a)b", "unrecognized group syntax", 1},
+      {"a*+", "possessive", 2},
+      {"\xD6\xD0(", "missing closing parenthesis", 2},  // one code unit for the GBK character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    RegexObject regex;
+    EXPECT_FALSE(regex.Create(c.pattern, "a(b)c"));
+    EXPECT_NE(regex.error().find(c.message), std::string::npos) << regex.error();
+    EXPECT_EQ(regex.errorOffset(), c.offset);
+  }
+}
+
+TEST(RegexObject, ErrorIsEmptyWhenMatchingRan) {
+  RegexObject regex;
+  EXPECT_EQ(regex.error(), "");
+  EXPECT_EQ(regex.errorOffset(), -1);
+  ASSERT_FALSE(regex.Create("(", "x"));
+  ASSERT_TRUE(regex.Create("x", "y"));  // runs, matches nothing
+  EXPECT_EQ(regex.error(), "");
+  EXPECT_EQ(regex.errorOffset(), -1);
+  ASSERT_FALSE(regex.Create("(", "x"));
+  regex.Destroy();
+  EXPECT_EQ(regex.error(), "");
+}
+
 TEST(RegexObject, QuoteMarkerStandsForDoubleQuoteOnlyWhenAsked) {
   const Text pattern = QuoteMarker() + "\\w+" + QuoteMarker();
   RegexObject regex;
-  ASSERT_TRUE(
-      regex.Create(pattern, "say \"hi\" now", std::nullopt, std::nullopt, std::nullopt, true));
+  ASSERT_TRUE(regex.Create(pattern, "say \"hi\" now", {.replaceQuoteMarker = true}));
   EXPECT_EQ(regex.GetPattern(), "\"\\w+\"");
   ASSERT_EQ(regex.MatchCount(), 1);
   EXPECT_EQ(regex.MatchText(1), "\"hi\"");
@@ -75,7 +122,7 @@ TEST(RegexObject, PositionFollowsTheByteSearchFromFirstIndex) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegexObject regex;
-    ASSERT_TRUE(regex.Create(EmailPattern, c.subject, false, false, true));
+    ASSERT_TRUE(regex.Create(EmailPattern, c.subject, kEmailSearch));
     int position = 99;
     EXPECT_EQ(regex.MatchText(1, &position), "a@b.c");
     EXPECT_EQ(position, c.expectedPosition);
@@ -87,21 +134,21 @@ TEST(RegexObject, PositionOfMissingMatchSearchesForTheEmptyText) {
   int position = 99;
   EXPECT_EQ(regex.MatchText(1, &position), "");
   EXPECT_EQ(position, -2);  // no subject at all
-  ASSERT_TRUE(regex.Create(EmailPattern, "no address", false, false, true));
+  ASSERT_TRUE(regex.Create(EmailPattern, "no address", kEmailSearch));
   EXPECT_EQ(regex.MatchText(1, &position), "");
   EXPECT_EQ(position, 0);  // the empty text is found at the first byte
 }
 
 TEST(RegexObject, SubmatchesOfTheEmailPattern) {
   RegexObject regex;
-  ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c", false, false, true));
+  ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c", kEmailSearch));
   EXPECT_EQ(regex.SubmatchCount(), 3);
   EXPECT_EQ(regex.SubmatchText(1, 1), "");
   EXPECT_EQ(regex.SubmatchText(1, 0), "");
   EXPECT_EQ(regex.SubmatchText(1, 4), "");
   EXPECT_EQ(regex.SubmatchText(2, 1), "");
 
-  ASSERT_TRUE(regex.Create(EmailPattern, "--\xD6\xD0 x.y@z.w-v", false, false, true));
+  ASSERT_TRUE(regex.Create(EmailPattern, "--\xD6\xD0 x.y@z.w-v", kEmailSearch));
   EXPECT_EQ(regex.SubmatchText(1, 1), ".y");
   EXPECT_EQ(regex.SubmatchText(1, 2), "");
   EXPECT_EQ(regex.SubmatchText(1, 3), "-v");
@@ -112,7 +159,7 @@ TEST(RegexObject, SubmatchesOfTheEmailPattern) {
 
 TEST(RegexObject, SubmatchesOnTheGeneralEngine) {
   RegexObject regex;
-  ASSERT_TRUE(regex.Create("^(\\w+)\\s(\\w+)?(x)?", "ab cd", true));
+  ASSERT_TRUE(regex.Create("^(\\w+)\\s(\\w+)?(x)?", "ab cd", {.caseSensitive = true}));
   EXPECT_EQ(regex.SubmatchCount(), 3);
   EXPECT_EQ(regex.SubmatchText(1, 1), "ab");
   EXPECT_EQ(regex.SubmatchText(1, 2), "cd");
@@ -148,7 +195,7 @@ TEST(RegexObject, AbsentOptionsMeanIgnoreCaseMultilineGlobal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegexObject regex;
-    ASSERT_TRUE(regex.Create("^b", "b1\nB2", c.caseSensitive, c.multiline, c.global));
+    ASSERT_TRUE(regex.Create("^b", "b1\nB2", {c.caseSensitive, c.multiline, c.global}));
     EXPECT_EQ(regex.MatchCount(), c.expectedCount);
   }
 }
@@ -188,9 +235,61 @@ TEST(RegexObject, PatternLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegexObject regex;
-    ASSERT_TRUE(regex.Create(c.pattern, c.subject, false, false, true));
+    ASSERT_TRUE(regex.Create(c.pattern, c.subject, kEmailSearch));
     EXPECT_EQ(regex.MatchCount(), c.count);
     EXPECT_EQ(regex.MatchText(1), c.first);
+  }
+}
+
+// Rows where the settings matter: line breaks of either kind over many lines, letter case beyond
+// ASCII, back-references against octal escapes, braces that are no quantifier.
+TEST(RegexObject, PatternLanguageWithSettings) {
+  const RegexOptions caseless{};  // case ignored, multiline, global
+  const RegexOptions exact{.caseSensitive = true};
+  const RegexOptions oneLine{.multiline = false};
+  struct Case {
+    const char* name;
+    Text pattern;
+    Text subject;
+    RegexOptions options;
+    std::vector<Text> expected;
+  } cases[] = {
+      {"^ after CR", "^b", "a\rb\nb", caseless, {"b", "b"}},
+      {"$ before CR", "a$", "a\r\na\na", caseless, {"a", "a", "a"}},
+      {"^$ at each side of CR LF", "^$", "\r\n", caseless, {"", "", ""}},
+      {"^ on one line only at the start", "^b", "a\rb", oneLine, {}},
+      {"$ on one line only at the end", "a$", "a\r", oneLine, {}},
+      {"Cyrillic", GbkFromUtf8("д"), GbkFromUtf8("Д"), caseless, {GbkFromUtf8("Д")}},
+      {"Greek", GbkFromUtf8("Α"), GbkFromUtf8("α"), caseless, {GbkFromUtf8("α")}},
+      {"full-width", GbkFromUtf8("ａ+"), GbkFromUtf8("Ａａ"), caseless, {GbkFromUtf8("Ａａ")}},
+      {"Cyrillic range", GbkFromUtf8("[а-я]+"), GbkFromUtf8("Жж"), caseless, {GbkFromUtf8("Жж")}},
+      {"case kept when asked", GbkFromUtf8("д"), GbkFromUtf8("Д"), exact, {}},
+      {"\\w stays ASCII", "\\w+", GbkFromUtf8("дДａ"), caseless, {}},
+      {"\\d stays ASCII", "\\d", GbkFromUtf8("１"), caseless, {}},
+      {"\\s stays ASCII", "\\s", GbkFromUtf8("　"), caseless, {}},
+      {"\\W takes Cyrillic", "\\W", GbkFromUtf8("д"), caseless, {GbkFromUtf8("д")}},
+      {"\\1 before any group is octal", "\\1", "a\x01", caseless, {"\x01"}},
+      {"\\2 after one group is octal",
+       "a\\2(b)",
+       "a\x02"
+       "b",
+       caseless,
+       {"a\x02"
+        "b"}},
+      {"\\1 after its group", "(a)\\1", "aa", caseless, {"aa"}},
+      {"three octal digits", "\\101", "A", exact, {"A"}},
+      {"\\8 is the digit", "\\8", "8", caseless, {"8"}},
+      {"octal in a class", "[\\1]", "\x01", caseless, {"\x01"}},
+      {"{,2} is literal", "a{,2}", "aa a{,2}", caseless, {"a{,2}"}},
+      {"{1, 2} is literal", "x{1, 2}", "xx x{1, 2}", caseless, {"x{1, 2}"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegexObject regex;
+    EXPECT_TRUE(regex.Create(c.pattern, c.subject, c.options)) << regex.error();
+    std::vector<Text> found;
+    for (int i = 1; i <= regex.MatchCount(); ++i) found.push_back(regex.MatchText(i));
+    EXPECT_EQ(found, c.expected);
   }
 }
 
@@ -219,14 +318,14 @@ TEST(RegexObject, ReplaceMatchesOnBothEngines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RegexObject regex;
-    ASSERT_TRUE(regex.Create(c.pattern, c.subject, std::nullopt, std::nullopt, c.global));
+    ASSERT_TRUE(regex.Create(c.pattern, c.subject, {.global = c.global}));
     EXPECT_EQ(regex.ReplaceMatches(c.replacement), c.expected);
   }
 }
 
 TEST(RegexObject, CreateAgainReplacesEverything) {
   RegexObject regex;
-  ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c", false, false, true));
+  ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c", kEmailSearch));
   ASSERT_TRUE(regex.Create("(x)(y)", "xy xy"));
   EXPECT_EQ(regex.GetPattern(), "(x)(y)");
   EXPECT_EQ(regex.MatchCount(), 2);
@@ -237,7 +336,7 @@ TEST(RegexObject, CreateAgainReplacesEverything) {
 
 TEST(RegexObject, CloneKeepsAnsweringAfterTheSourceIsGone) {
   auto source = std::make_unique<RegexObject>();
-  ASSERT_TRUE(source->Create(EmailPattern, "a@b.c x.y@z.w", false, false, true));
+  ASSERT_TRUE(source->Create(EmailPattern, "a@b.c x.y@z.w", kEmailSearch));
   std::unique_ptr<RegexObject> clone = source->Clone();
   source->Destroy();
   source.reset();
@@ -252,11 +351,13 @@ TEST(RegexObject, MissingComponentMakesCreateFail) {
   RegexObject regex;
   {
     RegexObject::MissingComponentForTesting missing;
-    EXPECT_FALSE(regex.Create(EmailPattern, "a@b.c", false, false, true));
+    EXPECT_FALSE(regex.Create(EmailPattern, "a@b.c", kEmailSearch));
     EXPECT_EQ(regex.GetPattern(), "");
     EXPECT_EQ(regex.MatchCount(), 0);
+    EXPECT_EQ(regex.error(), "the regular-expression component could not be created");
+    EXPECT_EQ(regex.errorOffset(), -1);
   }
-  EXPECT_TRUE(regex.Create(EmailPattern, "a@b.c", false, false, true));
+  EXPECT_TRUE(regex.Create(EmailPattern, "a@b.c", kEmailSearch));
 }
 
 // A runaway search on the general engine reaches its step limit: Create fails instead of hanging.
@@ -264,6 +365,8 @@ TEST(RegexObject, RunawayPatternFailsCreate) {
   RegexObject regex;
   EXPECT_FALSE(regex.Create("(a|aa)+$", Text(64, 'a') + "!"));
   EXPECT_EQ(regex.MatchCount(), 0);
+  EXPECT_EQ(regex.error(), "match limit exceeded");
+  EXPECT_EQ(regex.errorOffset(), -1);
 }
 
 // A long run of words and dots ahead of the address makes a backtracking search quadratic; the
@@ -273,7 +376,7 @@ TEST(RegexObject, EmailPatternSurvivesLongRunsOfWordsAndDots) {
   for (int i = 0; i < 512 * 1024; ++i) subject += "a.";
   subject += " x.y@z.w";
   RegexObject regex;
-  ASSERT_TRUE(regex.Create(EmailPattern, subject, false, false, true));
+  ASSERT_TRUE(regex.Create(EmailPattern, subject, kEmailSearch));
   ASSERT_EQ(regex.MatchCount(), 1);
   EXPECT_EQ(regex.MatchText(1), "x.y@z.w");
 }

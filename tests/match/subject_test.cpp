@@ -42,6 +42,27 @@ TEST(Subject, UnitsAndImageAgreeWithPlainConversion) {
   }
 }
 
+// A text handed over has its image written over its own bytes; that must give the image, the
+// code units and the texts of a borrowed one, for any bytes (zero included: the text ends there).
+TEST(Subject, HandedOverTextGivesTheSameSubject) {
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 300; ++round) {
+    std::string text(static_cast<std::size_t>(random() % 300), 'x');
+    for (char& c : text) c = static_cast<char>(random() % 256);
+    if (round % 3 == 0)
+      for (char& c : text) c = static_cast<char>(c == 0 ? 1 : c);  // mostly without a zero byte
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Subject borrowed(text, true);
+    const Subject handedOver(MakeText(text), true);
+    ASSERT_EQ(handedOver.Image(), borrowed.Image());
+    ASSERT_EQ(handedOver.Units(), borrowed.Units());
+    ASSERT_EQ(handedOver.GbkText(), borrowed.GbkText());
+    const Subject plain(MakeText(text), false);
+    ASSERT_TRUE(plain.Image().empty());
+    ASSERT_EQ(plain.Units(), borrowed.Units());
+  }
+}
+
 // Any bytes at all (but zero): every lead, trail and stray byte combination decodes as the plain
 // conversion does.
 TEST(Subject, ArbitraryBytesDecodeAsPlainConversion) {
@@ -59,6 +80,55 @@ TEST(Subject, ArbitraryBytesDecodeAsPlainConversion) {
   }
 }
 
+// With an image the code units are put together from the image and the kept non-ASCII units on
+// first use; whichever reading comes first (text of a stretch, the whole text, the units) gives
+// what the plain conversion gives.
+TEST(Subject, UnitsMadeOnFirstUseWhateverAsksFirst) {
+  const std::string text =
+      "a\xD6\xD0"
+      "b\x80\x81@\xD6 x\xA3\xC1\xFF" +
+      std::string(20, 'z') + "\xD6\xD0";
+  const std::u16string expected = GbkToUtf16Units(text);
+  {
+    const Subject subject(text, true);
+    EXPECT_EQ(subject.TextOf(1, 4), Utf16UnitsToGbk(std::u16string_view(expected).substr(1, 4)));
+    EXPECT_EQ(subject.Units(), expected);
+  }
+  {
+    const Subject subject(text, true);
+    EXPECT_EQ(subject.GbkText(), Utf16UnitsToGbk(expected));
+    EXPECT_EQ(subject.Units(), expected);
+  }
+  {
+    const Subject subject(text, true);
+    EXPECT_EQ(subject.TextOf(0, 1), "a");  // an ASCII stretch comes from the image alone
+    EXPECT_EQ(subject.Units(), expected);
+    EXPECT_EQ(subject.Size(), expected.size());
+  }
+}
+
+// A page of several megabytes takes the large-block allocation; the image, the units made from it
+// and the units made directly must still be those of the plain conversion.
+TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
+  const std::string pieces[] = {"mail a@b.c ", "\xD6\xD0\xCE\xC4", "\x81@", "\x80", "<p>\r\n"};
+  std::mt19937 random(64);
+  std::string text;
+  while (text.size() < (std::size_t{9} << 20)) text += pieces[random() % std::size(pieces)];
+  const std::u16string expected = GbkToUtf16Units(text);
+  const Subject withImage(text, true);
+  ASSERT_EQ(withImage.Size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    ASSERT_EQ(withImage.Image()[i],
+              expected[i] < 0x80 ? static_cast<char>(expected[i]) : kImagePlaceholder)
+        << "unit " << i;
+  EXPECT_TRUE(withImage.Units() == expected);
+  const Subject plain(text, false);
+  EXPECT_TRUE(plain.Units() == expected);
+  const Subject handedOver(MakeText(text), true);
+  EXPECT_TRUE(handedOver.Image() == withImage.Image());
+  EXPECT_TRUE(handedOver.Units() == expected);
+}
+
 TEST(Subject, StopsAtZeroByteAndMakesImageOnlyOnRequest) {
   const Subject withZero(std::string_view("ab\0\xD6\xD0", 5), true);
   EXPECT_EQ(withZero.Units(), u"ab");
@@ -71,6 +141,11 @@ TEST(Subject, StopsAtZeroByteAndMakesImageOnlyOnRequest) {
   const Subject empty("", true);
   EXPECT_EQ(empty.Size(), 0u);
   EXPECT_TRUE(empty.GbkText().empty());
+  EXPECT_TRUE(empty.Units().empty());
+  const Subject zeroFirst(std::string_view("\0\xD6\xD0", 3), true);
+  EXPECT_EQ(zeroFirst.Size(), 0u);
+  EXPECT_TRUE(zeroFirst.Units().empty());
+  EXPECT_TRUE(zeroFirst.GbkText().empty());
 }
 
 }  // namespace

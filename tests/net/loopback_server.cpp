@@ -1,11 +1,5 @@
 #include "tests/net/loopback_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -16,32 +10,10 @@ namespace {
 
 constexpr int kPollMs = 50;
 
-int ListenOnLoopback(int& port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("socket");
-  const int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(fd, SOMAXCONN) != 0) {
-    close(fd);
-    throw std::runtime_error("bind/listen");
-  }
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-// Waits until `fd` is readable; false when `stopping` is set first.
-bool WaitReadable(int fd, const std::atomic<bool>& stopping) {
+// Waits until `socket` is readable; false when `stopping` is set first.
+bool WaitReadableUnlessStopping(SocketHandle socket, const std::atomic<bool>& stopping) {
   while (!stopping) {
-    pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, kPollMs);
-    if (ready > 0) return true;
+    if (WaitReadable(socket, kPollMs)) return true;
   }
   return false;
 }
@@ -55,11 +27,21 @@ std::size_t ContentLength(const std::string& head) {
   return static_cast<std::size_t>(std::strtoull(lower.c_str() + at + 17, nullptr, 10));
 }
 
+// Reads more of the request into `pending`; false when the peer is gone or the server stops.
+bool ReadMore(SocketHandle socket, const std::atomic<bool>& stopping, std::string& pending) {
+  char buffer[64 * 1024];
+  if (!WaitReadableUnlessStopping(socket, stopping)) return false;
+  const long got = ReceiveSome(socket, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  pending.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
 }  // namespace
 
 bool Connection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t sent = send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const long sent = SendSome(socket_, bytes.data(), bytes.size());
     if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
@@ -76,29 +58,38 @@ bool Connection::SendFill(std::size_t count, char fill) {
   return true;
 }
 
+std::size_t Connection::SendEndlessly(std::string_view chunk, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  std::size_t total = 0;
+  while (!stopping_ && std::chrono::steady_clock::now() < end && Send(chunk)) total += chunk.size();
+  return total;
+}
+
 void Connection::Stall() {
   char buffer[512];
-  while (WaitReadable(fd_, stopping_)) {
-    if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return;
+  while (WaitReadableUnlessStopping(socket_, stopping_)) {
+    if (ReceiveSome(socket_, buffer, sizeof buffer) <= 0) return;
   }
 }
 
 void Connection::Reset() {
-  const linger hard{1, 0};
-  setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-  shutdown(fd_, SHUT_RD);
+  ResetOnClose(socket_);
   closeAfter_ = true;
 }
 
 LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-  listenFd_ = ListenOnLoopback(port_);
+  listener_ = BindLoopback(true, port_);
+  if (listener_ == kNoSocket || !StartListening(listener_)) {
+    if (listener_ != kNoSocket) CloseSocket(listener_);
+    throw std::runtime_error("cannot listen on 127.0.0.1");
+  }
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
 LoopbackServer::~LoopbackServer() {
   stopping_ = true;
   acceptThread_.join();
-  close(listenFd_);
+  CloseSocket(listener_);
   std::vector<std::thread> threads;
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -115,34 +106,27 @@ std::vector<std::string> LoopbackServer::Requests() const {
 }
 
 void LoopbackServer::AcceptLoop() {
-  while (WaitReadable(listenFd_, stopping_)) {
-    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+  while (WaitReadableUnlessStopping(listener_, stopping_)) {
+    const SocketHandle socket = AcceptConnection(listener_);
+    if (socket == kNoSocket) continue;
     std::lock_guard<std::mutex> guard(lock_);
-    connections_.emplace_back([this, fd] { Serve(fd); });
+    connections_.emplace_back([this, socket] { Serve(socket); });
   }
 }
 
-void LoopbackServer::Serve(int fd) {
+void LoopbackServer::Serve(SocketHandle socket) {
   std::string pending;
-  char buffer[64 * 1024];
-  Connection connection(fd, stopping_);
+  Connection connection(socket, stopping_);
   while (!connection.closeAfter()) {
     // One request: the head up to the empty line, then Content-Length bytes of body.
     std::size_t headEnd;
     while ((headEnd = pending.find("\r\n\r\n")) == std::string::npos) {
-      if (!WaitReadable(fd, stopping_)) break;
-      const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      pending.append(buffer, static_cast<std::size_t>(got));
+      if (!ReadMore(socket, stopping_, pending)) break;
     }
     if (headEnd == std::string::npos) break;
     const std::size_t total = headEnd + 4 + ContentLength(pending.substr(0, headEnd + 2));
     while (pending.size() < total) {
-      if (!WaitReadable(fd, stopping_)) break;
-      const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      pending.append(buffer, static_cast<std::size_t>(got));
+      if (!ReadMore(socket, stopping_, pending)) break;
     }
     if (pending.size() < total) break;
     const std::string request = pending.substr(0, total);
@@ -153,7 +137,7 @@ void LoopbackServer::Serve(int fd) {
     }
     handler_(connection, request);
   }
-  close(fd);
+  CloseSocket(socket);
 }
 
 std::string Response(std::string_view statusLine, std::string_view headerLines,
@@ -166,10 +150,17 @@ std::string Response(std::string_view statusLine, std::string_view headerLines,
   return out;
 }
 
-int UnusedPort() {
-  int port = 0;
-  close(ListenOnLoopback(port));
-  return port;
+ClosedPort::ClosedPort() {
+  socket_ = BindLoopback(false, port_);
+  if (socket_ == kNoSocket) throw std::runtime_error("cannot bind a port on 127.0.0.1");
+}
+
+ClosedPort::~ClosedPort() {
+  if (socket_ != kNoSocket) CloseSocket(socket_);
+}
+
+ClosedPort::ClosedPort(ClosedPort&& other) noexcept : socket_(other.socket_), port_(other.port_) {
+  other.socket_ = kNoSocket;
 }
 
 }  // namespace vantrel::testing

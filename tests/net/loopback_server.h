@@ -1,10 +1,11 @@
 // A plain-TCP HTTP test server on 127.0.0.1 at an ephemeral port. It records the exact bytes of
 // every request it receives and answers through a handler the test gives it, one thread per
-// connection, so a handler may also stall, reset or send garbage.
+// connection, so a handler may also stall, reset, stream without end or send garbage.
 #ifndef VANTREL_TESTS_NET_LOOPBACK_SERVER_H_
 #define VANTREL_TESTS_NET_LOOPBACK_SERVER_H_
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -12,16 +13,22 @@
 #include <thread>
 #include <vector>
 
+#include "tests/net/loopback_socket.h"
+
 namespace vantrel::testing {
 
 // One accepted connection, as a handler sees it.
 class Connection {
  public:
-  Connection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+  Connection(SocketHandle socket, const std::atomic<bool>& stopping)
+      : socket_(socket), stopping_(stopping) {}
   // Sends all of `bytes`; false when the peer is gone.
   bool Send(std::string_view bytes);
   // Sends `count` copies of `fill` in large writes.
   bool SendFill(std::size_t count, char fill);
+  // Sends `chunk` again and again until the peer goes, the server stops or `limit` has passed;
+  // returns the bytes sent.
+  std::size_t SendEndlessly(std::string_view chunk, std::chrono::milliseconds limit);
   // Waits without answering until the peer closes or the server stops.
   void Stall();
   // Closes the connection with a TCP reset.
@@ -31,7 +38,7 @@ class Connection {
   bool closeAfter() const { return closeAfter_; }
 
  private:
-  int fd_;
+  SocketHandle socket_;
   const std::atomic<bool>& stopping_;
   bool closeAfter_ = false;
 };
@@ -53,10 +60,10 @@ class LoopbackServer {
 
  private:
   void AcceptLoop();
-  void Serve(int fd);
+  void Serve(SocketHandle socket);
 
   Handler handler_;
-  int listenFd_ = -1;
+  SocketHandle listener_ = kNoSocket;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::thread acceptThread_;
@@ -69,8 +76,26 @@ class LoopbackServer {
 std::string Response(std::string_view statusLine, std::string_view headerLines,
                      std::string_view body);
 
-// A port on 127.0.0.1 that nothing listens on (bound, then released).
-int UnusedPort();
+// A port on 127.0.0.1 that nothing listens on, for as long as this holder lives: its socket stays
+// bound without listening, so no other server (of this test or of one running beside it) can take
+// the port, and a connection to it is refused.
+class ClosedPort {
+ public:
+  ClosedPort();
+  ~ClosedPort();
+  ClosedPort(ClosedPort&& other) noexcept;
+  ClosedPort& operator=(ClosedPort&&) = delete;
+  ClosedPort(const ClosedPort&) = delete;
+  ClosedPort& operator=(const ClosedPort&) = delete;
+
+  int port() const { return port_; }
+
+ private:
+  SocketHandle socket_ = kNoSocket;
+  int port_ = 0;
+};
+
+inline ClosedPort UnusedPort() { return ClosedPort(); }
 
 }  // namespace vantrel::testing
 

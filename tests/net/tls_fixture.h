@@ -17,6 +17,11 @@ struct TlsServer {
 // The running server; the test fails (port 0) when it cannot be started.
 const TlsServer& Tls();
 
+// True when this Windows program runs under Wine, whose Schannel does not check a server's
+// certificate against the system's store (a caller-given CA file is still checked); false on
+// Windows itself and on Linux.
+bool RunningUnderWine();
+
 }  // namespace vantrel::testing
 
 #endif  // VANTREL_TESTS_NET_TLS_FIXTURE_H_

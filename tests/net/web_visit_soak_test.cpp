@@ -26,7 +26,8 @@ TEST(WebVisitSoak, TwoThousandCallsInARowLeakNoHandle) {
     connection.Close();
   });
   const Text url = MakeText(server.Origin() + "/page");
-  const Text unreachable = MakeText("http://127.0.0.1:" + std::to_string(testing::UnusedPort()));
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const Text unreachable = MakeText("http://127.0.0.1:" + std::to_string(closed.port()));
 
   // Warm up: the first calls set up what the process keeps for good (the cookie store, the
   // resolver, the library's own state).

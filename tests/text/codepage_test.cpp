@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace vantrel {
 namespace {
 
@@ -49,12 +51,87 @@ TEST(GbkToUtf16Units, InvalidBytesBecomeQuestionMarkOneEach) {
   EXPECT_EQ(GbkToUtf16Units("\x81\x20"
                             "a"),
             u"? a");
-  EXPECT_EQ(GbkToUtf16Units("\xFF"
-                            "b"),
-            u"?b");
   EXPECT_EQ(GbkToUtf16Units("x\xD6"), u"x?");  // a lead byte at the very end
   EXPECT_EQ(GbkToUtf16Units("\xD6\xD0\xA1\xA1\xA3\xB1"), u"中\u3000１");
   EXPECT_EQ(GbkToUtf16Units("ab\0cd"), u"ab");
+}
+
+// The lone bytes 80 and FF are characters of their own in Windows' code page 936: its published
+// table (the best-fit table for code page 936) lists 80 as U+20AC and FF as U+F8F5 among the
+// single bytes, and the reverse mapping takes both back. A byte after either starts afresh.
+TEST(CodePage, LoneBytes80AndFF) {
+  EXPECT_EQ(GbkToUtf16Units("\x80"
+                            "b"),
+            u"\u20ACb");
+  EXPECT_EQ(GbkToUtf16Units("\xFF"
+                            "b"),
+            u"\uF8F5b");
+  EXPECT_EQ(GbkToUtf16Units("\xFF\xA1\xA1"), u"\uF8F5\u3000");
+  EXPECT_EQ(GbkToUtf16Units("x\xFF"), u"x\uF8F5");
+  EXPECT_EQ(Utf16UnitsToGbk(u"\uF8F5\u20AC"), "\xFF\x80");
+  EXPECT_EQ(Utf16UnitsToGbk(u"\uF8F4\uF8F6"), "??");  // its neighbours have no form
+}
+
+// Windows maps the user-defined areas and a few scattered codes to the private-use area
+// U+E000..U+E864, one code to one unit. Rows from each area, both ends of each.
+TEST(CodePage, PrivateUseCodesBothWays) {
+  struct Case {
+    const char* area;
+    const char* gbk;
+    char16_t unit;
+  } cases[] = {
+      {"AAA1-AFFE first", "\xAA\xA1", 0xE000},
+      {"AAA1-AFFE row end", "\xAA\xFE", 0xE05D},
+      {"AAA1-AFFE last", "\xAF\xFE", 0xE233},
+      {"F8A1-FEFE first", "\xF8\xA1", 0xE234},
+      {"F8A1-FEFE last", "\xFE\xFE", 0xE4C5},
+      {"A140-A7A0 first", "\xA1\x40", 0xE4C6},
+      {"A140-A7A0 ASCII-letter trail", "\xA1\x41", 0xE4C7},
+      {"A140-A7A0 before 7F", "\xA1\x7E", 0xE504},
+      {"A140-A7A0 after 7F", "\xA1\x80", 0xE505},
+      {"A140-A7A0 '@' trail", "\xA3\x40", 0xE586},
+      {"A140-A7A0 last", "\xA7\xA0", 0xE765},
+      {"A2 row", "\xA2\xAB", 0xE766},
+      {"A2E3, not the euro sign", "\xA2\xE3", 0xE76C},
+      {"A6 row", "\xA6\xD9", 0xE78D},
+      {"A8BC", "\xA8\xBC", 0xE7C7},
+      {"A8BF", "\xA8\xBF", 0xE7C8},
+      {"A9 row", "\xA9\x89", 0xE7E7},
+      {"D7 row", "\xD7\xFA", 0xE810},
+      {"FE row first", "\xFE\x50", 0xE815},
+      {"FE row after 7F", "\xFE\x80", 0xE844},
+      {"FE row last", "\xFE\xA0", 0xE864},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.area);
+    EXPECT_EQ(GbkToUtf16Units(c.gbk), std::u16string(1, c.unit));
+    EXPECT_EQ(Utf16UnitsToGbk(std::u16string(1, c.unit)), c.gbk);
+  }
+  EXPECT_EQ(Utf16UnitsToGbk(u"\uE865"), "?");     // past the last one
+  EXPECT_EQ(Utf16UnitsToGbk(u"\u20AC"), "\x80");  // the euro sign keeps its one-byte form
+}
+
+// Every unit of U+E000..U+E864 has its own two-byte code, which decodes back to it.
+TEST(CodePage, PrivateUseAreaIsOneToOne) {
+  std::set<Text> codes;
+  for (char16_t u = 0xE000; u <= 0xE864; ++u) {
+    const Text gbk = Utf16UnitsToGbk(std::u16string(1, u));
+    ASSERT_EQ(gbk.size(), 2u) << std::hex << static_cast<int>(u);
+    ASSERT_EQ(GbkToUtf16Units(gbk), std::u16string(1, u)) << std::hex << static_cast<int>(u);
+    codes.insert(gbk);
+  }
+  EXPECT_EQ(codes.size(), 2149u);
+}
+
+// A user-defined code whose trail byte is an ASCII letter is one character, so the letter cannot
+// join an address that follows it.
+TEST(CodePage, TrailLetterOfPrivateUseCodeStaysInside) {
+  EXPECT_EQ(GbkToUtf16Units("\xA1\x41"
+                            "x@example.com"),
+            u"\uE4C7x@example.com");
+  EXPECT_EQ(GbkToUtf8("\xA1\x41"
+                      "x"),
+            "\xEE\x93\x87x");
 }
 
 TEST(CodePage, RoundTripOfEveryValidDoubleByteCharacter) {
@@ -68,7 +145,7 @@ TEST(CodePage, RoundTripOfEveryValidDoubleByteCharacter) {
       ASSERT_EQ(Utf16UnitsToGbk(units), one) << std::hex << lead << " " << trail;
     }
   }
-  EXPECT_GT(checked, 20000);  // GBK defines about 21,886 double-byte characters
+  EXPECT_EQ(checked, 21791 + 2149);  // the characters of GBK and the private-use codes
 }
 
 TEST(CodePage, Utf8AndOtherCharsets) {
@@ -81,6 +158,7 @@ TEST(CodePage, Utf8AndOtherCharsets) {
   EXPECT_EQ(GbkFromUtf8("a\xFF"
                         "b"),
             "a?b");
+  EXPECT_EQ(GbkFromUtf8("a\xE4\xB8"), "a??");  // a sequence cut short at the end, one ? a byte
   Text out = "unchanged";
   EXPECT_FALSE(ConvertToGbk("x", "NO-SUCH-CHARSET", out));
   EXPECT_EQ(out, "unchanged");

@@ -69,28 +69,35 @@ TEST(FatalErrorReport, HasCodeAndMessageLinesOnlyWhenGiven) {
 
 using FatalErrorDeathTest = ::testing::Test;
 
+// A fatal error ends the process with -1: Windows keeps the whole value, POSIX keeps its low byte.
+#ifdef _WIN32
+constexpr int kFatalExitStatus = -1;
+#else
+constexpr int kFatalExitStatus = 255;
+#endif
+
 TEST_F(FatalErrorDeathTest, IndexBelowOneEndsWithCode4) {
   TextArray items{"a", "b"};
-  EXPECT_EXIT((void)items[0], ::testing::ExitedWithCode(255),
+  EXPECT_EXIT((void)items[0], ::testing::ExitedWithCode(kFatalExitStatus),
               "错误代码：4\r\n\r\n错误信息：数组成员引用下标必须大于等于1");
 }
 
 TEST_F(FatalErrorDeathTest, IndexAboveCountEndsWithCode1) {
   TextArray items{"a", "b"};
-  EXPECT_EXIT((void)items[3], ::testing::ExitedWithCode(255),
+  EXPECT_EXIT((void)items[3], ::testing::ExitedWithCode(kFatalExitStatus),
               "错误代码：1\r\n\r\n错误信息：数组成员引用下标超出定义范围");
 }
 
 TEST_F(FatalErrorDeathTest, FailedAllocationIsReportedNotCrashed) {
-  EXPECT_EXIT(CheckedAllocate(SIZE_MAX / 4), ::testing::ExitedWithCode(255),
-              "错误信息：分配 [0-9]+ 字节内存失败!");
+  EXPECT_EXIT(CheckedAllocate(SIZE_MAX / 4), ::testing::ExitedWithCode(kFatalExitStatus),
+              "错误信息：分配 .+ 字节内存失败!");
 }
 
 TEST_F(FatalErrorDeathTest, ConcatenationBeyondThirtyTwoBitsIsReported) {
   // The size is checked before any byte is read, so the parts need not exist in full.
   static const char byte = 'x';
   std::string_view huge(&byte, static_cast<std::size_t>(kMaxValueSize));
-  EXPECT_EXIT(ConcatText({huge, "ab"}), ::testing::ExitedWithCode(255),
+  EXPECT_EXIT(ConcatText({huge, "ab"}), ::testing::ExitedWithCode(kFatalExitStatus),
               "分配 2147483650 字节内存失败!");
 }
 
@@ -102,7 +109,7 @@ TEST_F(FatalErrorDeathTest, InstalledReporterReceivesTheReport) {
         });
         FatalError(7, "boom");
       },
-      ::testing::ExitedWithCode(255), "reported:运行时出错!\r\n\r\n错误代码：7");
+      ::testing::ExitedWithCode(kFatalExitStatus), "reported:运行时出错!\r\n\r\n错误代码：7");
 }
 
 }  // namespace

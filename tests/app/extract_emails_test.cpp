@@ -1,8 +1,7 @@
-#include "match/extract_emails.h"
+#include "app/extract_emails.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -51,11 +50,6 @@ const Text& NoMatch() {
 const Text& CreateFailed() {
   static const Text text = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
   return text;
-}
-
-TEST(EmailPattern, IsTheFixedPattern) {
-  EXPECT_EQ(std::strlen(EmailPattern), 43u);
-  EXPECT_STREQ(EmailPattern, "\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*");
 }
 
 TEST(ExtractEmails, AppendsEachAddressWithLineBreak) {

@@ -1,0 +1,40 @@
+#include "app/extract_emails.h"
+
+#include "match/find_emails.h"
+#include "text/codepage.h"
+
+namespace vantrel {
+
+namespace {
+
+const Text& CreateFailedMessage() {
+  static const Text message = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
+  return message;
+}
+
+const Text& NoMatchMessage() {
+  static const Text message = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
+  return message;
+}
+
+constexpr int kMessageStyle = kMbOk | kMbIconError;  // 16
+
+}  // namespace
+
+int ExtractEmails(const Text& text, WindowServices& services) {
+  const FoundMatches found = FindEmails(text);
+  if (!found.ok()) {
+    services.ShowMessage(CreateFailedMessage(), kMessageStyle);
+    return 0;
+  }
+  if (found.texts().empty()) {
+    services.ShowMessage(NoMatchMessage(), kMessageStyle);
+    return 0;
+  }
+  for (const Text& match : found.texts()) {
+    services.AppendControlText(Control::超级编辑框1, ConcatText({View(match), "\r\n"}));
+  }
+  return static_cast<int>(found.texts().size());
+}
+
+}  // namespace vantrel

@@ -1,0 +1,129 @@
+// Where one harvest's time goes: the harvest road taken apart into its steps, each timed on its
+// own in this one process, for one URL (bench/run serves the page from 127.0.0.1).
+//
+//   fetch   WebVisit, the plain GET the harvest makes
+//   decode  the body turned into page text by its character set
+//   image   the subject the engine reads (its one-byte image for the linear engine)
+//   scan    the engine's search for every match
+//   output  each match's text, joined to "\r\n" and appended through the command line's services
+//           (printing to /dev/null)
+//
+// Then the whole road (HarvestPage) once more into /dev/null, as a check that the steps add up.
+// Prints one line: "fetch X ms (cpu Y), decode ..., steps X ms, HarvestPage X ms; N addresses".
+// The CPU time is this thread's own, which a machine shared with other work disturbs far less
+// than the wall-clock time. No timing code lives in the product: the steps are the product's own
+// routines called in turn.
+//
+// With --handed-over the body is handed to BytesToText and the page text to the subject, so that
+// neither is copied whole (the routines for a road that no longer needs them); the page must then
+// be code-page 936 as it stands (as bench/run's pages are), and HarvestPage is not run, so that
+// the process's peak memory is that of this road alone.
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "app/harvest_page.h"
+#include "app/print_services.h"
+#include "match/find_emails.h"
+#include "match/regex_engine.h"
+#include "match/subject.h"
+#include "net/page_charset.h"
+#include "net/web_visit.h"
+#include "text/codepage.h"
+#include "text/text_ops.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall-clock and CPU time of one step.
+struct Step {
+  Clock::time_point wall = Clock::now();
+  double cpu = ThreadCpuMilliseconds();
+  double wallMs = 0;
+  double cpuMs = 0;
+  void Stop() {
+    wallMs = std::chrono::duration<double, std::milli>(Clock::now() - wall).count();
+    cpuMs = ThreadCpuMilliseconds() - cpu;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vantrel;
+  const bool handedOver = argc == 3 && std::strcmp(argv[1], "--handed-over") == 0;
+  if (argc != 2 && !handedOver) {
+    std::fputs("usage: bench_harvest_breakdown [--handed-over] URL\n", stderr);
+    return 2;
+  }
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  if (sink == nullptr) return 1;
+  WebVisitGlobalInit();
+  const Text url = GbkFromUtf8(argv[argc - 1]);
+
+  Step fetch;
+  Text rawHeaders;
+  Bytes body = WebVisit(url, 0, Text(), nullptr, nullptr, nullptr, nullptr, false, nullptr,
+                        std::nullopt, &rawHeaders);
+  fetch.Stop();
+  const std::size_t bodySize = body.size();
+
+  Step decode;
+  Text page = handedOver ? BytesToText(std::move(body)) : PageTextFromBody(body, rawHeaders).text;
+  Bytes().swap(body);  // the road releases the body before the search
+  decode.Stop();
+
+  auto engine = MakeEngine(EmailPattern, {.ignoreCase = true, .multiline = false});
+  if (!engine) return 1;
+  Step image;
+  const Subject subject = handedOver ? Subject(std::move(page), engine->NeedsImage())
+                                     : Subject(View(page), engine->NeedsImage());
+  image.Stop();
+
+  Step scan;
+  MatchList list;
+  if (!engine->Execute(subject, true, list)) return 1;
+  scan.Stop();
+
+  Step output;
+  {
+    PrintServices services(url, sink, sink);
+    for (const Span& span : list.matches) {
+      const Text m = subject.TextOf(static_cast<std::size_t>(span.start),
+                                    static_cast<std::size_t>(span.length));
+      services.AppendControlText(Control::超级编辑框1, ConcatText({View(m), "\r\n"}));
+    }
+    services.Flush();
+  }
+  output.Stop();
+
+  Step whole;
+  if (!handedOver) {
+    PrintServices services(url, sink, sink);
+    HarvestPage(services);
+    services.Flush();
+  }
+  whole.Stop();
+  std::fclose(sink);
+
+  std::printf(
+      "fetch %.0f ms (cpu %.0f), decode %.0f (cpu %.0f), image %.0f (cpu %.0f), scan %.0f (cpu "
+      "%.0f), output %.0f (cpu %.0f); steps %.0f ms",
+      fetch.wallMs, fetch.cpuMs, decode.wallMs, decode.cpuMs, image.wallMs, image.cpuMs,
+      scan.wallMs, scan.cpuMs, output.wallMs, output.cpuMs,
+      fetch.wallMs + decode.wallMs + image.wallMs + scan.wallMs + output.wallMs);
+  if (!handedOver) std::printf(", HarvestPage %.0f ms", whole.wallMs);
+  std::printf("; %zu bytes, %zu addresses\n", bodySize, list.matches.size());
+  return 0;
+}

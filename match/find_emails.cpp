@@ -1,0 +1,37 @@
+#include "match/find_emails.h"
+
+#include <utility>
+
+#include "match/regex_object.h"
+
+namespace vantrel {
+
+const char EmailPattern[] = "\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*";
+static_assert(sizeof EmailPattern == 43 + 1);
+
+FoundMatches FoundMatches::Failed(std::string error) {
+  FoundMatches result;
+  result.error_ = std::move(error);
+  return result;
+}
+
+FoundMatches FoundMatches::Found(std::vector<Text> texts) {
+  FoundMatches result;
+  result.ok_ = true;
+  result.texts_ = std::move(texts);
+  return result;
+}
+
+FoundMatches FindEmails(const Text& text) {
+  RegexObject regex;
+  const RegexOptions options{
+      .caseSensitive = false, .multiline = false, .global = true, .replaceQuoteMarker = true};
+  if (!regex.Create(EmailPattern, text, options)) return FoundMatches::Failed(regex.error());
+  const int count = regex.MatchCount();
+  std::vector<Text> texts;
+  texts.reserve(static_cast<std::size_t>(count));
+  for (int i = 1; i <= count; ++i) texts.push_back(regex.MatchText(i));
+  return FoundMatches::Found(std::move(texts));
+}
+
+}  // namespace vantrel

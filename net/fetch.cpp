@@ -1,0 +1,138 @@
+#include "net/fetch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "net/cookies.h"
+#include "net/curl_handles.h"
+#include "net/header_block.h"
+#include "net/request_run.h"
+#include "net/transfer.h"
+#include "net/url.h"
+#include "text/text_ops.h"
+
+namespace vantrel {
+namespace {
+
+// Omitted by-reference arguments are temporaries of the call.
+struct Arguments {
+  Text cookiesLocal, newCookiesLocal, headersLocal, locationLocal, rawHeadersLocal;
+  Bytes postBytesLocal;
+  Text& cookies;
+  Text& newCookies;
+  Text& headers;
+  Text& location;
+  Text& rawHeaders;
+  Bytes& postBytes;
+
+  explicit Arguments(FetchRequest& r)
+      : cookies(r.cookies ? *r.cookies : cookiesLocal),
+        newCookies(r.newCookies ? *r.newCookies : newCookiesLocal),
+        headers(r.headers ? *r.headers : headersLocal),
+        location(r.location ? *r.location : locationLocal),
+        rawHeaders(r.rawHeaders ? *r.rawHeaders : rawHeadersLocal),
+        postBytes(r.postBytes ? *r.postBytes : postBytesLocal) {}
+};
+
+std::size_t BodyBound(std::int64_t maxBodyBytes) {
+  return static_cast<std::size_t>(std::clamp<std::int64_t>(maxBodyBytes, 0, kMaxValueSize));
+}
+
+// The raw block as the caller sees it: the block up to any zero byte when it fits with its
+// terminating zero in the buffer, else the buffer's blanks.
+Text RawHeaderText(const RequestResult& result) {
+  std::string_view block = result.headers;
+  block = block.substr(0, block.find('\0'));
+  if (result.haveHeaders && block.size() + 1 <= kRawHeaderBuffer) return MakeText(block);
+  return BlankText(static_cast<int>(kRawHeaderBuffer));
+}
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
+std::string HostPort(const FetchOutcome& outcome) {
+  return outcome.host + " port " + std::to_string(outcome.port);
+}
+
+std::string DescribeTls(const FetchOutcome& outcome) {
+  if (outcome.certificateUntrusted) return "certificate not trusted for " + outcome.host;
+  if (outcome.certificateNameMismatch) return "certificate does not name " + outcome.host;
+  return "secure connection to " + HostPort(outcome) + " failed: " + outcome.errorText;
+}
+
+}  // namespace
+
+FetchOutcome Fetch(FetchRequest& request) {
+  const auto start = std::chrono::steady_clock::now();
+  Arguments args(request);
+  FetchOutcome none;
+  // Without the HTTP library no request can be opened; nothing is changed.
+  if (!InitCurlOnce()) {
+    none.error = FetchError::kOther;
+    none.errorText = "libcurl could not be initialised";
+    return none;
+  }
+
+  PreparedRequest prepared;
+  prepared.url = request.url;
+  prepared.agent = UserAgentFor(args.headers);
+  prepared.host = UrlGetDomain(request.url);
+  prepared.secure = ToLowerCase(TextLeft(request.url, 5)) == "https";
+  prepared.port = UrlGetPort(request.url);
+  // No port, or port 0, in the URL: the scheme's own.
+  if (prepared.port == 0) prepared.port = prepared.secure ? 443 : 80;
+  prepared.path = UrlGetPath(request.url);
+  prepared.post = request.method == 1;
+  prepared.withBody = request.method != 0;
+
+  AppendDefaultHeaders(args.headers, request.url, args.cookies);
+  if (prepared.withBody && args.postBytes.empty()) args.postBytes = TextToBytes(request.postText);
+  prepared.body = &args.postBytes;
+  prepared.lines = HeaderLines(args.headers);
+  prepared.useProcessCookies = request.cookies == nullptr;
+  prepared.followRedirects = !request.noRedirect;
+  prepared.proxy = &request.proxy;
+  prepared.maxBody = BodyBound(request.maxBodyBytes);
+
+  RequestResult result = RunRequest(prepared);
+  args.rawHeaders = RawHeaderText(result);
+  ScanResponseHeaders(args.rawHeaders, args.location, args.newCookies);
+  if (request.cookies != nullptr) MergeCookies(args.cookies, args.newCookies);
+  if (args.location.empty()) args.location = args.rawHeaders;
+
+  FetchOutcome outcome = std::move(result.outcome);
+  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return outcome;
+}
+
+std::string DescribeFailure(const FetchOutcome& outcome) {
+  switch (outcome.error) {
+    case FetchError::kNone:
+      return {};
+    case FetchError::kBadUrl:
+      return "cannot fetch " + outcome.finalUrl + ": " + outcome.errorText;
+    case FetchError::kResolve:
+      return "cannot resolve host " + outcome.host;
+    case FetchError::kConnect:
+      return "cannot connect to " + HostPort(outcome) + ": " +
+             (outcome.systemText.empty() ? outcome.errorText : outcome.systemText);
+    case FetchError::kTls:
+      return DescribeTls(outcome);
+    case FetchError::kTimeout:
+      return "timed out after " + Seconds(outcome.seconds) + " s talking to " + HostPort(outcome) +
+             ": " + outcome.errorText;
+    case FetchError::kTooManyRedirects:
+      return "too many redirects, the last to " + outcome.finalUrl;
+    case FetchError::kTransfer:
+      return "transfer from " + HostPort(outcome) + " broke off: " + outcome.errorText;
+    case FetchError::kOther:
+      break;
+  }
+  return outcome.errorText.empty() ? "request failed" : outcome.errorText;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,149 @@
+#include "net/transfer.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include "net/header_block.h"
+
+namespace vantrel {
+namespace {
+
+// A Content-Length is trusted for reserving memory only up to this size; past it the body grows
+// as it arrives.
+constexpr std::size_t kMaxReserve = std::size_t{256} << 20;
+
+// Asks for huge pages under a large body buffer: a 64 MB body then costs a few dozen page faults
+// instead of some sixteen thousand. Only advice; the kernel may ignore it. Linux only.
+void AdviseLargePages([[maybe_unused]] const Bytes& buffer) {
+#if defined(__linux__)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (buffer.capacity() < 2 * kHuge) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
+  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t last = (begin + buffer.capacity()) & ~(kHuge - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+}
+
+void ReserveForLength(Exchange& exchange) {
+  exchange.reserved = true;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(exchange.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
+      length <= 0) {
+    return;
+  }
+  exchange.body.reserve(
+      std::min({static_cast<std::size_t>(length), kMaxReserve, exchange.maxBody}));
+  AdviseLargePages(exchange.body);
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* context) {
+  auto& exchange = *static_cast<Exchange*>(context);
+  const std::size_t n = size * count;
+  exchange.lastActivity = Exchange::Clock::now();
+  if (!exchange.reserved) ReserveForLength(exchange);
+  const std::size_t room = exchange.maxBody - exchange.body.size();
+  if (n > room) {
+    // Past the bound reading stops at once; what was read is the body. Returning less than was
+    // given ends the transfer.
+    exchange.body.insert(exchange.body.end(), data, data + room);
+    exchange.cut = true;
+    return 0;
+  }
+  const std::size_t capacity = exchange.body.capacity();
+  exchange.body.insert(exchange.body.end(), data, data + n);
+  if (exchange.body.capacity() != capacity) AdviseLargePages(exchange.body);
+  return n;
+}
+
+// A block ends: it is the final one unless its status is 1xx.
+void EndBlock(Exchange& exchange) {
+  exchange.inBlock = false;
+  const std::size_t space = exchange.statusLine.find(' ');
+  const bool interim = space != std::string::npos && exchange.statusLine.size() > space + 1 &&
+                       exchange.statusLine[space + 1] == '1';
+  if (interim) return;
+  exchange.haveFinal = true;
+  exchange.finalBlock = exchange.block;
+  exchange.finalStatusLine = exchange.statusLine;
+  exchange.finalOverflow = exchange.blockOverflow;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* context) {
+  auto& exchange = *static_cast<Exchange*>(context);
+  const std::size_t n = size * count;
+  exchange.lastActivity = Exchange::Clock::now();
+  std::string_view line(data, n);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+
+  if (!exchange.inBlock) {
+    // A block starts with a status line; anything else here (trailers) is no response header.
+    if (!StartsWithNoCase(line, "http/")) return n;
+    exchange.inBlock = true;
+    exchange.block.clear();
+    exchange.statusLine = line;
+    exchange.blockOverflow = false;
+  }
+  if (line.empty()) {
+    EndBlock(exchange);
+    return n;
+  }
+  if (exchange.blockOverflow) return n;
+  if (!exchange.block.empty()) exchange.block += "\r\n";
+  exchange.block += line;
+  if (exchange.block.size() >= kRawHeaderBuffer) {
+    exchange.blockOverflow = true;
+    exchange.block.clear();
+  }
+  return n;
+}
+
+int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+  auto& exchange = *static_cast<Exchange*>(context);
+  const Exchange::Clock::time_point now = Exchange::Clock::now();
+  if (uploaded != exchange.lastUploaded) {
+    exchange.lastUploaded = uploaded;
+    exchange.lastActivity = now;
+  }
+  // A transfer that moves no byte for the stall time-out fails.
+  exchange.stalled = now - exchange.lastActivity > exchange.stallTimeout;
+  return exchange.stalled ? 1 : 0;
+}
+
+}  // namespace
+
+void Exchange::Reset() {
+  body.clear();
+  cut = false;
+  reserved = false;
+  block.clear();
+  statusLine.clear();
+  blockOverflow = false;
+  inBlock = false;
+  haveFinal = false;
+  finalBlock.clear();
+  finalStatusLine.clear();
+  finalOverflow = false;
+  lastActivity = Clock::now();
+  lastUploaded = 0;
+  stalled = false;
+  errorBuffer[0] = '\0';
+}
+
+void AttachCallbacks(EasyOptions& options, Exchange& exchange) {
+  void* context = &exchange;
+  options.Set(CURLOPT_WRITEFUNCTION, OnBody)
+      .Set(CURLOPT_WRITEDATA, context)
+      .Set(CURLOPT_HEADERFUNCTION, OnHeader)
+      .Set(CURLOPT_HEADERDATA, context)
+      .Set(CURLOPT_NOPROGRESS, 0L)
+      .Set(CURLOPT_XFERINFOFUNCTION, OnProgress)
+      .Set(CURLOPT_XFERINFODATA, context);
+}
+
+}  // namespace vantrel

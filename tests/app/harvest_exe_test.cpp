@@ -1,0 +1,170 @@
+// vantrel-harvest.exe as a Windows process: started with CreateProcess, its standard output and
+// error read through pipes, against a Winsock loopback server in this test program.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/net/loopback_server.h"
+
+namespace vantrel {
+namespace {
+
+struct Outcome {
+  bool started = false;
+  bool finished = false;
+  DWORD exitCode = 0;
+  std::string out;
+  std::string err;
+};
+
+std::wstring Wide(const std::string& utf8) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, out.data(), n);
+  out.pop_back();
+  return out;
+}
+
+// One argument quoted for CommandLineToArgvW (no argument here ends in a backslash).
+std::wstring Quoted(const std::wstring& argument) {
+  std::wstring out = L"\"";
+  for (wchar_t c : argument) {
+    if (c == L'"') out += L'\\';
+    out += c;
+  }
+  return out + L"\"";
+}
+
+std::string ReadAll(HANDLE pipe) {
+  std::string out;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+  return out;
+}
+
+// Runs the program with `args` (UTF-8), waiting up to a minute for it to end.
+Outcome RunProgram(const std::vector<std::string>& args) {
+  Outcome outcome;
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE outRead, outWrite, errRead, errWrite;
+  if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) return outcome;
+  if (!CreatePipe(&errRead, &errWrite, &inherit, 0)) return outcome;
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+
+  std::wstring command = Quoted(Wide(VANTREL_HARVEST_PROGRAM));
+  for (const std::string& a : args) command += L" " + Quoted(Wide(a));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = outWrite;
+  startup.hStdError = errWrite;
+  PROCESS_INFORMATION process{};
+  outcome.started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                   CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process) != 0;
+  CloseHandle(outWrite);
+  CloseHandle(errWrite);
+  if (outcome.started) {
+    std::thread errReader([&] { outcome.err = ReadAll(errRead); });
+    outcome.out = ReadAll(outRead);
+    errReader.join();
+    outcome.finished = WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0;
+    if (!outcome.finished) TerminateProcess(process.hProcess, 99);
+    GetExitCodeProcess(process.hProcess, &outcome.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(outRead);
+  CloseHandle(errRead);
+  return outcome;
+}
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+  return haystack.find(needle) != std::string::npos;
+}
+
+// Pages: one in GBK (declared by its header), one in UTF-8, one without addresses.
+void ServePages(testing::Connection& connection, const std::string& request) {
+  const std::string target = request.substr(0, request.find("\r\n"));
+  if (Contains(target, " /gbk ")) {
+    // "联系：" in GBK, then addresses.
+    connection.Send(
+        testing::Response("HTTP/1.1 200 OK", "Content-Type: text/html; charset=gbk\r\n",
+                          "\xC1\xAA\xCF\xB5\xA3\xBA li@example.cn; Wang@Mail.Example.cn"));
+  } else if (Contains(target, " /utf8 ")) {
+    connection.Send(testing::Response("HTTP/1.1 200 OK",
+                                      "Content-Type: text/html; charset=utf-8\r\n",
+                                      "联系邮箱：admin@example.com, Sales@Shop.Example.com\n"
+                                      "admin@example.com"));
+  } else {
+    connection.Send(
+        testing::Response("HTTP/1.1 200 OK", "Content-Type: text/html\r\n", "nothing to see"));
+  }
+}
+
+TEST(HarvestExeTest, PrintsAddressesOrSaysWhyNot) {
+  testing::LoopbackServer server(ServePages);
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/";
+  const std::string noMatch = "匹配失败，请检检查正则语句是否有误，数量：0\n";
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    DWORD exitCode;
+    std::string out;
+    std::string err;  // expected part of standard error; empty: nothing at all
+  };
+  const std::vector<Row> rows = {
+      {"GBK page", {server.Origin() + "/gbk"}, 0, "li@example.cn\nWang@Mail.Example.cn\n", ""},
+      {"UTF-8 page",
+       {server.Origin() + "/utf8"},
+       0,
+       "admin@example.com\nSales@Shop.Example.com\nadmin@example.com\n",
+       ""},
+      {"no address", {server.Origin() + "/plain"}, 1, "", noMatch},
+      {"unreachable host", {unreachable}, 1, "", noMatch},
+      {"no URL", {}, 2, "", "usage: vantrel-harvest URL"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome outcome = RunProgram(row.args);
+    ASSERT_TRUE(outcome.started) << "CreateProcess failed: " << GetLastError();
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.exitCode, row.exitCode);
+    EXPECT_EQ(outcome.out, row.out);
+    if (row.err.empty()) {
+      EXPECT_EQ(outcome.err, "");
+    } else {
+      EXPECT_TRUE(Contains(outcome.err, row.err)) << outcome.err;
+    }
+  }
+}
+
+// A URL with a character outside the ANSI code page still reaches the program whole: the server
+// sees the path percent-encoded or in GBK, never as "?" in place of the character.
+TEST(HarvestExeTest, ArgumentsKeepCharactersOutsideTheAnsiCodePage) {
+  testing::LoopbackServer server(ServePages);
+  const Outcome outcome = RunProgram({server.Origin() + "/页"});
+  ASSERT_TRUE(outcome.started);
+  EXPECT_TRUE(outcome.finished);
+  const std::vector<std::string> requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string target = requests[0].substr(0, requests[0].find("\r\n"));
+  EXPECT_FALSE(Contains(target, "/?")) << target;
+  EXPECT_TRUE(Contains(target, "/\xD2\xB3") || Contains(target, "/%D2%B3")) << target;
+}
+
+TEST(HarvestExeTest, AnswersVersionWithLinuxLineEnds) {
+  const Outcome version = RunProgram({"--version"});
+  ASSERT_TRUE(version.started);
+  EXPECT_EQ(version.exitCode, 0u);
+  EXPECT_EQ(version.out, "vantrel-harvest " VANTREL_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace vantrel

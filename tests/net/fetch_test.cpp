@@ -1,0 +1,216 @@
+#include "net/fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "net/fetch_settings.h"
+#include "net/web_visit.h"
+#include "tests/net/loopback_server.h"
+#include "tests/net/tls_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using testing::Connection;
+using testing::LoopbackServer;
+using testing::Response;
+
+std::string Str(const Bytes& bytes) { return std::string(View(bytes)); }
+
+// The request path of a raw request.
+std::string PathOf(const std::string& request) {
+  const std::size_t first = request.find(' ');
+  return request.substr(first + 1, request.find(' ', first + 1) - first - 1);
+}
+
+FetchOutcome FetchUrl(const std::string& url, std::int64_t maxBodyBytes = 2147483647) {
+  FetchRequest request;
+  request.url = MakeText(url);
+  request.maxBodyBytes = maxBodyBytes;
+  return Fetch(request);
+}
+
+class FetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WebVisitGlobalInit();
+    SetFetchSettings(FetchSettings{});
+  }
+  void TearDown() override { SetFetchSettings(FetchSettings{}); }
+};
+
+TEST_F(FetchTest, RefusedConnectionSaysWhereAndWhy) {
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const FetchOutcome outcome = FetchUrl("http://127.0.0.1:" + std::to_string(closed.port()) + "/");
+  EXPECT_EQ(outcome.error, FetchError::kConnect);
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_FALSE(outcome.errorText.empty());  // libcurl's own message
+  EXPECT_EQ(outcome.host, "127.0.0.1");
+  EXPECT_EQ(outcome.port, closed.port());
+  EXPECT_EQ(outcome.httpStatus, 0);
+  EXPECT_TRUE(outcome.body.empty());
+  EXPECT_EQ(DescribeFailure(outcome), "cannot connect to 127.0.0.1 port " +
+                                          std::to_string(closed.port()) + ": Connection refused");
+}
+
+TEST_F(FetchTest, CertificateProblemsAreTlsFailures) {
+  const testing::TlsServer& tls = testing::Tls();
+  ASSERT_NE(tls.port, 0) << "the HTTPS test server did not start";
+  const std::string port = std::to_string(tls.port);
+  struct Case {
+    bool trusted;
+    std::string url;
+    std::string description;
+  } cases[] = {
+      {false, "https://127.0.0.1:" + port + "/echo", "certificate not trusted for 127.0.0.1"},
+      {true, "https://localhost:" + port + "/echo", "certificate does not name localhost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    FetchSettings settings;
+    if (c.trusted) settings.trustedCaFile = tls.certificateFile;
+    SetFetchSettings(settings);
+    const FetchOutcome outcome = FetchUrl(c.url);
+    EXPECT_EQ(outcome.error, FetchError::kTls);
+    EXPECT_FALSE(outcome.errorText.empty());
+    EXPECT_EQ(DescribeFailure(outcome), c.description);
+    EXPECT_TRUE(outcome.body.empty());
+  }
+}
+
+TEST_F(FetchTest, StatusReasonAndFinalUrl) {
+  std::string absolute;  // an absolute redirect target on the same server
+  LoopbackServer server([&](Connection& connection, const std::string& request) {
+    const std::string path = PathOf(request);
+    if (path == "/missing") {
+      connection.Send(Response("HTTP/1.1 404 Not Found", "", "no such page"));
+    } else if (path == "/start") {
+      connection.Send(Response("HTTP/1.1 302 Found", "Location: /middle\r\n", ""));
+    } else if (path == "/middle") {
+      connection.Send(
+          Response("HTTP/1.1 301 Moved Permanently", "Location: " + absolute + "\r\n", ""));
+    } else {
+      connection.Send(Response("HTTP/1.1 200 Fine Indeed", "", "page " + path));
+    }
+  });
+  const std::string origin = server.Origin();
+  absolute = origin + "/end?q=1";
+  struct Case {
+    std::string url;
+    long status;
+    std::string reason;
+    std::string finalUrl;
+    std::string body;
+  } cases[] = {
+      {origin + "/missing", 404, "Not Found", origin + "/missing", "no such page"},
+      {origin + "/start", 200, "Fine Indeed", origin + "/end?q=1", "page /end?q=1"},
+      {"HTTP://127.0.0.1:" + std::to_string(server.port()) + "/a b", 200, "Fine Indeed",
+       origin + "/a%20b", "page /a%20b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const FetchOutcome outcome = FetchUrl(c.url);
+    EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+    EXPECT_EQ(DescribeFailure(outcome), "");
+    EXPECT_EQ(outcome.httpStatus, c.status);
+    EXPECT_EQ(outcome.reason, c.reason);
+    EXPECT_EQ(outcome.finalUrl, c.finalUrl);
+    EXPECT_EQ(Str(outcome.body), c.body);
+    EXPECT_FALSE(outcome.cut);
+    EXPECT_GT(outcome.seconds, 0.0);
+  }
+}
+
+TEST_F(FetchTest, BodyBoundCutsExactly) {
+  const std::string page = "0123456789";
+  LoopbackServer server([&](Connection& connection, const std::string&) {
+    connection.Send(Response("HTTP/1.1 200 OK", "", page));
+  });
+  struct Case {
+    std::int64_t bound;
+    std::string body;
+    bool cut;
+  } cases[] = {
+      {11, page, false}, {10, page, false}, {9, "012345678", true},
+      {1, "0", true},    {0, "", true},     {-5, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bound);
+    const FetchOutcome outcome = FetchUrl(server.Origin() + "/", c.bound);
+    EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+    EXPECT_EQ(Str(outcome.body), c.body);
+    EXPECT_EQ(outcome.cut, c.cut);
+    EXPECT_EQ(outcome.httpStatus, 200);
+  }
+}
+
+TEST_F(FetchTest, EndlessBodyStopsAtTheBoundWithoutWaitingForTheRest) {
+  // The server streams for a minute at most; a fetch that waited for the end would take that long.
+  const std::string chunk = "abcdefghij-";
+  LoopbackServer server([&](Connection& connection, const std::string&) {
+    connection.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+    connection.SendEndlessly(chunk, std::chrono::seconds(60));
+    connection.Close();
+  });
+  constexpr std::int64_t kBound = 3'000'001;
+  const auto start = std::chrono::steady_clock::now();
+  const FetchOutcome outcome = FetchUrl(server.Origin() + "/endless", kBound);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+  EXPECT_TRUE(outcome.cut);
+  ASSERT_EQ(outcome.body.size(), static_cast<std::size_t>(kBound));
+  std::string expected;
+  while (expected.size() < outcome.body.size()) expected += chunk;
+  expected.resize(outcome.body.size());
+  EXPECT_TRUE(Str(outcome.body) == expected);
+}
+
+TEST_F(FetchTest, EachKindOfFailure) {
+  FetchSettings settings;
+  settings.stallTimeout = std::chrono::milliseconds(500);
+  SetFetchSettings(settings);
+  LoopbackServer stalling([](Connection& connection, const std::string&) { connection.Stall(); });
+  LoopbackServer looping([](Connection& connection, const std::string&) {
+    connection.Send(Response("HTTP/1.1 302 Found", "Location: /again\r\n", ""));
+  });
+  LoopbackServer resetting([](Connection& connection, const std::string&) {
+    connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npart");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    connection.Reset();
+  });
+  struct Case {
+    std::string url;
+    FetchError error;
+    std::string descriptionStart;
+    long status;
+    std::string body;
+  } cases[] = {
+      {"http://nosuch.invalid/x", FetchError::kResolve, "cannot resolve host nosuch.invalid", 0,
+       ""},
+      {stalling.Origin() + "/", FetchError::kTimeout, "timed out after ", 0, ""},
+      {looping.Origin() + "/again", FetchError::kTooManyRedirects,
+       "too many redirects, the last to " + looping.Origin() + "/again", 302, ""},
+      {resetting.Origin() + "/", FetchError::kTransfer,
+       "transfer from 127.0.0.1 port " + std::to_string(resetting.port()) + " broke off: ", 200,
+       "part"},
+      {"http://127.0.0.1:70000/", FetchError::kBadUrl, "cannot fetch http://127.0.0.1:70000/: ", 0,
+       ""},
+      {"http://[::1]/", FetchError::kBadUrl, "cannot fetch http://[::1]/: ", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const FetchOutcome outcome = FetchUrl(c.url);
+    EXPECT_EQ(outcome.error, c.error);
+    const std::string description = DescribeFailure(outcome);
+    EXPECT_EQ(description.rfind(c.descriptionStart, 0), 0u) << description;
+    EXPECT_GT(description.size(), c.descriptionStart.size() - 1);
+    EXPECT_EQ(outcome.httpStatus, c.status);
+    EXPECT_EQ(Str(outcome.body), c.body);  // what WebVisit hands back
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,32 @@
+// The few socket calls the loopback test servers make, kept in one place so that another
+// platform's socket layer can stand in for them. Every socket here is TCP on 127.0.0.1.
+#ifndef VANTREL_TESTS_NET_LOOPBACK_SOCKET_H_
+#define VANTREL_TESTS_NET_LOOPBACK_SOCKET_H_
+
+#include <cstddef>
+
+namespace vantrel::testing {
+
+using SocketHandle = int;
+inline constexpr SocketHandle kNoSocket = -1;
+
+// A socket bound to 127.0.0.1 at a port the system picks, written to `port`; kNoSocket on
+// failure. With `reuseAddress` a server can bind while connections of an earlier one linger;
+// without it no other socket can bind the port while this one holds it.
+SocketHandle BindLoopback(bool reuseAddress, int& port);
+bool StartListening(SocketHandle socket);
+// The next waiting connection; kNoSocket when there is none or accepting failed.
+SocketHandle AcceptConnection(SocketHandle listener);
+// True when `socket` is readable (data, a new connection, or the peer gone) within the time.
+bool WaitReadable(SocketHandle socket, int milliseconds);
+// Bytes read into `buffer`; 0 when the peer closed, below 0 on an error.
+long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size);
+// Bytes sent from `data`; 0 or below when the peer is gone. Never raises a signal.
+long SendSome(SocketHandle socket, const char* data, std::size_t size);
+// Makes the coming close send a TCP reset instead of an orderly end.
+void ResetOnClose(SocketHandle socket);
+void CloseSocket(SocketHandle socket);
+
+}  // namespace vantrel::testing
+
+#endif  // VANTREL_TESTS_NET_LOOPBACK_SOCKET_H_
