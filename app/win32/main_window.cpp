@@ -72,6 +72,8 @@ bool MainWindow::Create() {
                      kWindowHeight, nullptr, nullptr)) {
     return false;
   }
+  windowThread_ = GetCurrentThreadId();
+  alive_ = true;
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   return CreateControls();
 }
@@ -191,8 +193,10 @@ void MainWindow::AppendToControl(Control control, const Text& text) {
   InsertAtEnd(View(text));
 }
 
+bool MainWindow::OnWindowThread() const { return GetCurrentThreadId() == windowThread_; }
+
 bool MainWindow::QueueAppend(const Text& text) {
-  if (!IsWindow(window_)) return false;
+  if (!alive_) return false;
   if (text.empty()) return true;
   bool first = false;
   {
@@ -273,6 +277,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       FlushQueuedAppends();
       return 0;
     case WM_DESTROY:
+      alive_ = false;
       PostQuitMessage(0);
       return 0;
     default:

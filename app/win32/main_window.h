@@ -7,6 +7,7 @@
 #ifndef VANTREL_APP_WIN32_MAIN_WINDOW_H_
 #define VANTREL_APP_WIN32_MAIN_WINDOW_H_
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,9 @@ class MainWindow final : public BaseWindow<MainWindow> {
   void SetControlText(Control control, const Text& text);
   void AppendToControl(Control control, const Text& text);
 
+  // True on the window's own thread.
+  bool OnWindowThread() const;
+
   // Any thread: queues `text` to be joined to the end of 超级编辑框1 and returns without waiting.
   // Queued texts reach the box whole and in the order they were queued, one insertion per batch,
   // before any later read, write or append is carried out. False when the window is gone.
@@ -97,6 +101,9 @@ class MainWindow final : public BaseWindow<MainWindow> {
   std::mutex queuedMutex_;
   std::string queued_;  // code-page 936 text waiting for the window's thread
   DWORD lastInsertTick_ = 0;
+  // Kept here so that a worker's append asks the system nothing about the window.
+  DWORD windowThread_ = 0;
+  std::atomic<bool> alive_{false};
   static constexpr UINT_PTR kFlushTimer = 1;
   static constexpr DWORD kFlushIntervalMs = 30;
 };

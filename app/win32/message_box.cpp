@@ -24,8 +24,9 @@ void ReportFatalInBox(const Text& report) {
 }  // namespace
 
 unsigned MessageBoxStyle(int style) {
-  if ((style & kMbSystemModal) != 0) return static_cast<unsigned>(style);
-  return static_cast<unsigned>(style | kMbTaskModal);
+  const auto flags = static_cast<unsigned>(style);
+  if ((flags & static_cast<unsigned>(MB_SYSTEMMODAL)) != 0) return flags;
+  return flags | static_cast<unsigned>(MB_TASKMODAL);
 }
 
 int ShowMessageBox(const Text& message, int style, const std::optional<Text>& title) {

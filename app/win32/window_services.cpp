@@ -37,9 +37,7 @@ void Win32WindowServices::WriteControlText(Control control, const Text& text) {
 void Win32WindowServices::AppendControlText(Control control, const Text& text) {
   // A worker's appends to the result box are queued and taken in by the window's thread in
   // batches, so a harvest does not wait for the window once per address.
-  HWND target = window_.Window();
-  if (control == Control::超级编辑框1 && target != nullptr &&
-      GetWindowThreadProcessId(target, nullptr) != GetCurrentThreadId()) {
+  if (control == Control::超级编辑框1 && !window_.OnWindowThread()) {
     if (!window_.QueueAppend(text)) WindowIsGone();
     return;
   }

@@ -7,9 +7,9 @@
 //   window_driver [PATH\vantrel.exe]   (default: vantrel.exe beside this program)
 //
 // Prints each failed check and ends with status 1 when any failed.
+#include <windows.h>
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#include <windows.h>
 
 #include <atomic>
 #include <chrono>
@@ -101,9 +101,9 @@ class PageServer {
       // Held until the server stops (bounded by the driver's own run).
       while (!stopping_) Sleep(20);
     } else {
-      const std::string response = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                                   std::to_string(body_.size()) +
-                                   "\r\nConnection: close\r\n\r\n" + body_;
+      const std::string response =
+          "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+          std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
       send(connection, response.data(), static_cast<int>(response.size()), 0);
     }
     shutdown(connection, SD_BOTH);
@@ -153,8 +153,8 @@ bool Start(const std::wstring& path, Program& program) {
 
 // The exit status once the process has ended, or -2 when it is still running after kPatience.
 long ExitStatus(Program& program) {
-  const DWORD waited = WaitForSingleObject(program.process.hProcess,
-                                           static_cast<DWORD>(kPatience.count() * 1000));
+  const DWORD waited =
+      WaitForSingleObject(program.process.hProcess, static_cast<DWORD>(kPatience.count() * 1000));
   DWORD code = 0;
   GetExitCodeProcess(program.process.hProcess, &code);
   if (waited != WAIT_OBJECT_0) {
@@ -174,7 +174,8 @@ std::wstring TextOf(HWND window) {
   // WM_GETTEXT is carried across processes by the system.
   const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const auto got = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  const auto got =
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(got));
   return text;
 }
@@ -294,8 +295,10 @@ void RunHarvestAboutAndClose(const std::wstring& program_path, PageServer& serve
   MessageBoxSeen box = WaitForMessageBox(program.process.dwProcessId);
   Check(box.box != nullptr, "About shows a message box");
   if (box.box != nullptr) {
-    Check(box.title == Wide("信息："), "About box titled \"信息：\", got \"" + Utf8(box.title) + "\"");
-    const std::wstring credit = vantrel::win32::WideFromText(vantrel::View(vantrel::AuthorCredit()));
+    Check(box.title == Wide("信息："),
+          "About box titled \"信息：\", got \"" + Utf8(box.title) + "\"");
+    const std::wstring credit =
+        vantrel::win32::WideFromText(vantrel::View(vantrel::AuthorCredit()));
     Check(box.text == credit, "About box shows the author credit, got \"" + Utf8(box.text) + "\"");
     Check(!IsWindowEnabled(program.window), "the window is disabled while About is up");
     CloseMessageBox(box);
@@ -318,8 +321,8 @@ void RunHarvestAboutAndClose(const std::wstring& program_path, PageServer& serve
 
   PostMessageW(program.window, WM_CLOSE, 0, 0);
   const long status = ExitStatus(program);
-  Check(status == 0, "closing the window ends the process with status 0, got " +
-                         std::to_string(status));
+  Check(status == 0,
+        "closing the window ends the process with status 0, got " + std::to_string(status));
   CloseHandle(program.process.hThread);
   CloseHandle(program.process.hProcess);
 }
