@@ -1,24 +1,34 @@
 #include "app/harvest_page.h"
 
-#include <optional>
+#include <utility>
 
 #include "app/extract_emails.h"
-#include "net/page_charset.h"
-#include "net/web_visit.h"
 
 namespace vantrel {
+
+FetchedPage FetchPage(const Text& url, std::int64_t maxBodyBytes) {
+  // The raw headers are asked for only to learn the body's encoding; the request itself is the
+  // plain GET with default headers.
+  Text rawHeaders;
+  FetchRequest request;
+  request.url = url;
+  request.rawHeaders = &rawHeaders;
+  request.maxBodyBytes = maxBodyBytes;
+  FetchedPage page;
+  page.outcome = Fetch(request);
+  page.bodyBytes = page.outcome.body.size();
+  page.charset = ChoosePageCharset(View(page.outcome.body), rawHeaders);
+  page.text = DecodePageText(std::move(page.outcome.body), page.charset);
+  Bytes().swap(page.outcome.body);  // released before the search
+  return page;
+}
 
 void HarvestPage(WindowServices& services) {
   Text page;
   {
     const Text url = services.ReadControlText(Control::编辑框1);
-    // The raw headers are asked for only to learn the body's character set; the request itself
-    // is the plain GET with default headers.
-    Text rawHeaders;
-    const Bytes body = WebVisit(url, 0, Text(), nullptr, nullptr, nullptr, nullptr, false, nullptr,
-                                std::nullopt, &rawHeaders);
-    page = PageTextFromBody(body, rawHeaders).text;
-  }  // the URL, the headers and the body are released before the search
+    page = std::move(FetchPage(url).text);
+  }  // the URL, the outcome and the body are released before the search
   ExtractEmails(page, services);
 }
 

@@ -90,6 +90,15 @@ class LinearEngine final : public RegexEngine {
     }
   }
 
+  // True when [from, end) holds the literal with at least run_->before bytes ahead of it and
+  // run_->after behind it, inside the stretch.
+  bool HasRoomyLiteral(const unsigned char* image, std::size_t from, std::size_t end) const {
+    if (end - from <= run_->before + run_->after) return false;
+    const std::size_t first = from + run_->before;
+    const std::size_t last = end - run_->after;  // one past the last place the literal may take
+    return std::memchr(image + first, run_->literal, last - first) != nullptr;
+  }
+
   // Each run of member bytes that holds the literal, searched alone. A run starts no earlier than
   // where the last one ended, so every byte is looked at a bounded number of times.
   void SearchRuns(const re2::StringPiece& text, bool global, MatchList& out) const {
@@ -105,10 +114,10 @@ class LinearEngine final : public RegexEngine {
       while (start > pos && members[image[start - 1]]) --start;
       std::size_t end = at + 1;
       while (end < n && members[image[end]]) ++end;
-      // Every match holds the literal, so once none is left in the rest of the run, neither is
-      // a match; matches here are never empty.
+      // Every match holds the literal with room around it, so once no literal with that room is
+      // left in the rest of the run, neither is a match; matches here are never empty.
       std::size_t from = start;
-      do {
+      while (HasRoomyLiteral(image, from, end)) {
         re2::StringPiece m;
         if (!re_.Match(text, from, end, RE2::UNANCHORED, &m, 1)) break;
         const auto found = static_cast<std::size_t>(m.data() - text.data());
@@ -116,7 +125,7 @@ class LinearEngine final : public RegexEngine {
             {static_cast<std::int32_t>(found), static_cast<std::int32_t>(m.size())});
         if (!global) return;
         from = found + m.size();
-      } while (from < end && std::memchr(image + from, run_->literal, end - from) != nullptr);
+      }
       pos = end;
     }
   }

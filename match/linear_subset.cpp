@@ -1,7 +1,9 @@
 #include "match/linear_subset.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -59,12 +61,28 @@ struct Reach {
   ByteSet members;
   ByteSet required;
   bool nullable = false;
+  std::size_t minLength = 0;  // the fewest characters of a match, at most kLengthCap
+};
+
+constexpr std::size_t kLengthCap = std::size_t{1} << 20;
+
+std::size_t CappedSum(std::size_t a, std::size_t b) { return std::min(a + b, kLengthCap); }
+std::size_t CappedProduct(std::size_t a, int times) {
+  return std::min(a * static_cast<std::size_t>(times), kLengthCap);
+}
+
+// One item of the pattern's outermost sequence: the fewest characters it matches, and the byte it
+// is when it is that one byte, written once without a quantifier (else -1).
+struct TopItem {
+  std::size_t minLength = 0;
+  int byte = -1;
 };
 
 // A single-character atom over `members`: it requires its byte when it has only one.
 Reach CharacterReach(ByteSet members) {
   Reach reach;
   reach.members = members;
+  reach.minLength = 1;
   if (members.count() == 1) reach.required = members;
   return reach;
 }
@@ -81,6 +99,8 @@ class SubsetParser {
   }
 
   const Reach& Result() const { return reach_; }
+  // The outermost sequence's items, when the pattern has no alternation outside a group.
+  const std::vector<TopItem>* TopItems() const { return topAlternation_ ? nullptr : &top_; }
 
  private:
   bool AtEnd() const { return i_ >= p_.size(); }
@@ -92,11 +112,13 @@ class SubsetParser {
     if (!Sequence(depth, reach)) return false;
     while (Peek() == '|') {
       ++i_;
+      if (depth == 0) topAlternation_ = true;
       Reach branch;
       if (!Sequence(depth, branch)) return false;
       reach.members |= branch.members;
       reach.required &= branch.required;
       reach.nullable = reach.nullable || branch.nullable;
+      reach.minLength = std::min(reach.minLength, branch.minLength);
     }
     return true;
   }
@@ -115,6 +137,12 @@ class SubsetParser {
       reach.members |= atom.members;
       if (min > 0) reach.required |= atom.required;
       reach.nullable = reach.nullable && (atom.nullable || min == 0);
+      const std::size_t itemMin = CappedProduct(atom.minLength, min);
+      reach.minLength = CappedSum(reach.minLength, itemMin);
+      if (depth == 0) {
+        const bool oneByte = !quantified && atom.minLength == 1 && atom.members.count() == 1;
+        top_.push_back({itemMin, oneByte ? FirstMember(atom.members) : -1});
+      }
     }
     return true;
   }
@@ -268,10 +296,18 @@ class SubsetParser {
     return true;
   }
 
+  static int FirstMember(const ByteSet& set) {
+    for (std::size_t c = 0; c < set.size(); ++c)
+      if (set[c]) return static_cast<int>(c);
+    return -1;
+  }
+
   std::string_view p_;
   bool ignoreCase_ = false;
   std::size_t i_ = 0;
   Reach reach_;
+  std::vector<TopItem> top_;
+  bool topAlternation_ = false;
 };
 
 // How often a byte turns up in ordinary text and markup, roughly: 2 for blanks, letters and
@@ -306,6 +342,18 @@ std::optional<LiteralRun> DeriveLiteralRun(std::string_view pattern, bool ignore
   LiteralRun run;
   for (std::size_t c = 0; c < run.members.size(); ++c) run.members[c] = reach.members[c];
   run.literal = static_cast<char>(literal);
+  // Where the literal is an item of the outermost sequence, the items around it give the fewest
+  // characters a match has before and after that occurrence of it.
+  if (const std::vector<TopItem>* items = parser.TopItems()) {
+    const auto at = std::find_if(items->begin(), items->end(),
+                                 [&](const TopItem& item) { return item.byte == literal; });
+    if (at != items->end()) {
+      for (auto it = items->begin(); it != at; ++it)
+        run.before = CappedSum(run.before, it->minLength);
+      for (auto it = at + 1; it != items->end(); ++it)
+        run.after = CappedSum(run.after, it->minLength);
+    }
+  }
   return run;
 }
 

@@ -12,6 +12,7 @@
 #define VANTREL_MATCH_LINEAR_SUBSET_H_
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -25,9 +26,15 @@ bool IsLinearSubset(std::string_view pattern);
 // Since the subset has no anchors, word boundaries, look-around or back-references, a match then
 // lies inside one maximal run of member bytes, that run holds the literal, and the search of the
 // run alone finds what the search of the whole text finds there.
+//
+// When the literal is an item of the pattern's outermost sequence (no alternation outside a group),
+// every match holds it with at least `before` characters ahead of it and `after` behind it, so a
+// run that holds no literal with that much room around it holds no match; else both are 0.
 struct LiteralRun {
   std::array<bool, 256> members{};
   char literal = 0;
+  std::size_t before = 0;
+  std::size_t after = 0;
 };
 
 // The literal run of `pattern` matched with or without case folding; nullopt when the pattern is

@@ -75,6 +75,14 @@ void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutco
       curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult) == CURLE_OK) {
     outcome.certificateNameMismatch = IsNameMismatch(verifyResult);
     outcome.certificateUntrusted = verifyResult != 0 && !outcome.certificateNameMismatch;
+#ifdef _WIN32
+    // Schannel leaves the result at 0; only its message tells the name check from the chain's.
+    if (verifyResult == 0) {
+      outcome.certificateNameMismatch =
+          outcome.errorText.find("failed to match connection hostname") != std::string::npos;
+      outcome.certificateUntrusted = !outcome.certificateNameMismatch;
+    }
+#endif
   }
 }
 

@@ -1,8 +1,9 @@
 #include "net/encoding_labels.h"
 
 #include <array>
+#include <string>
 
-#include "text/text_ops.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
@@ -14,7 +15,7 @@ struct Entry {
 
 // The label table of the Encoding Standard, with the iconv name that decodes each encoding.
 // Encodings whose decoders differ from iconv's in corners that matter nowhere in a page's
-// addresses use iconv's nearest: "ISO-8859-8-I" decodes as ISO-8859-8, "Big5" as Big5-HKSCS,
+// addresses use iconv's nearest: "ISO-8859-8-I" decodes as ISO-8859-8, "Big5" as plain Big5,
 // "EUC-KR" as code page 949 and "Shift_JIS" as Windows-31J.
 const std::array<Entry, 40> kTable = {{
     {{"UTF-8", "UTF-8", true},
@@ -68,7 +69,7 @@ const std::array<Entry, 40> kTable = {{
     {{"GBK", "GBK", true},
      "chinese csgb2312 csiso58gb231280 gb2312 gb_2312 gb_2312-80 gbk iso-ir-58 x-gbk"},
     {{"gb18030", "GB18030", true}, "gb18030"},
-    {{"Big5", "BIG5-HKSCS", true}, "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
+    {{"Big5", "BIG5", true}, "big5 big5-hkscs cn-big5 csbig5 x-x-big5"},
     {{"EUC-JP", "EUC-JP", true}, "cseucpkdfmtjapanese euc-jp x-euc-jp"},
     // Escape sequences switch this decoder away from ASCII.
     {{"ISO-2022-JP", "ISO-2022-JP", false}, "csiso2022jp iso-2022-jp"},
@@ -84,10 +85,6 @@ const std::array<Entry, 40> kTable = {{
      "csunicode iso-10646-ucs-2 ucs-2 unicode unicodefeff utf-16 utf-16le"},
     {{"x-user-defined", nullptr, true}, "x-user-defined"},
 }};
-
-bool IsAsciiWhitespace(char c) {
-  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
 
 std::string_view TrimAsciiWhitespace(std::string_view s) {
   while (!s.empty() && IsAsciiWhitespace(s.front())) s.remove_prefix(1);
@@ -113,9 +110,10 @@ const Encoding* EncodingForLabel(std::string_view label) {
   if (label.empty() || label.size() > 32 || label.find(' ') != std::string_view::npos) {
     return nullptr;
   }
-  const Text lowered = ToLowerCase(label);
+  std::string lowered(label);
+  for (char& c : lowered) c = AsciiLower(c);
   for (const Entry& entry : kTable) {
-    if (HasLabel(entry.labels, View(lowered))) return &entry.encoding;
+    if (HasLabel(entry.labels, lowered)) return &entry.encoding;
   }
   return nullptr;
 }

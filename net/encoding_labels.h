@@ -10,9 +10,14 @@ namespace vantrel {
 
 struct Encoding {
   std::string_view name;  // the standard's name, such as "UTF-8", "GBK" or "windows-1252"
-  const char* iconvName;  // the name iconv knows it by; null for "replacement" and "x-user-defined"
+  const char* iconvName;  // its name for ConvertToGbk; null for "replacement", "x-user-defined"
   bool asciiCompatible;   // ASCII bytes stand for themselves, in every state of the decoder
 };
+
+// TAB, LF, FF, CR and SPACE: the white space of labels and of HTML's attributes.
+constexpr bool IsAsciiWhitespace(char c) {
+  return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
 
 // The encoding `label` names, with ASCII white space around it trimmed and ASCII letters compared
 // without regard to case; null when the label names none (the label is then ignored).

@@ -10,6 +10,7 @@
 #include "net/request_run.h"
 #include "net/transfer.h"
 #include "net/url.h"
+#include "text/text_chars.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
@@ -42,8 +43,7 @@ std::size_t BodyBound(std::int64_t maxBodyBytes) {
 // The raw block as the caller sees it: the block up to any zero byte when it fits with its
 // terminating zero in the buffer, else the buffer's blanks.
 Text RawHeaderText(const RequestResult& result) {
-  std::string_view block = result.headers;
-  block = block.substr(0, block.find('\0'));
+  const std::string_view block = UpToFirstZero(result.headers);
   if (result.haveHeaders && block.size() + 1 <= kRawHeaderBuffer) return MakeText(block);
   return BlankText(static_cast<int>(kRawHeaderBuffer));
 }
@@ -116,9 +116,11 @@ std::string DescribeFailure(const FetchOutcome& outcome) {
     case FetchError::kBadUrl:
       return "cannot fetch " + outcome.finalUrl + ": " + outcome.errorText;
     case FetchError::kResolve:
+      if (!outcome.proxy.empty()) return "cannot resolve the proxy host of " + outcome.proxy;
       return "cannot resolve host " + outcome.host;
     case FetchError::kConnect:
-      return "cannot connect to " + HostPort(outcome) + ": " +
+      return "cannot connect to " +
+             (outcome.proxy.empty() ? HostPort(outcome) : "proxy " + outcome.proxy) + ": " +
              (outcome.systemText.empty() ? outcome.errorText : outcome.systemText);
     case FetchError::kTls:
       return DescribeTls(outcome);

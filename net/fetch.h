@@ -57,6 +57,7 @@ struct FetchOutcome {
   Bytes body;                         // what WebVisit returns
   bool cut = false;                   // the body stopped at maxBodyBytes; more was on its way
   double seconds = 0;                 // the whole call, wall time
+  std::string proxy;                  // the HTTP proxy the last request went to; empty: direct
   std::string systemText;             // kConnect: the system's words, such as "Connection refused"
   bool certificateUntrusted = false;  // kTls: the certificate's chain is not trusted
   bool certificateNameMismatch = false;  // kTls: the chain is trusted, the name is not in it
@@ -69,7 +70,8 @@ FetchOutcome Fetch(FetchRequest& request);
 
 // One line for a person about a failed fetch: "cannot connect to 127.0.0.1 port 1: Connection
 // refused", "certificate not trusted for example.test", "cannot resolve host nosuch.test",
-// "timed out ...", "too many redirects ..."; empty when outcome.ok().
+// "timed out ...", "too many redirects ..."; a connection or name failure through a proxy names
+// the proxy. Empty when outcome.ok().
 std::string DescribeFailure(const FetchOutcome& outcome);
 
 }  // namespace vantrel

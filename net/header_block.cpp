@@ -2,6 +2,7 @@
 
 #include "net/marker.h"
 #include "net/web_visit.h"
+#include "text/text_chars.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
@@ -12,8 +13,6 @@ constexpr std::string_view kAgentMarker = "User-Agent:";
 bool ContainsText(const Text& text, std::string_view marker) {
   return FindText(text, marker, 1) != -1;
 }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The name of a header line, trimmed; empty when the line has no colon.
 std::string_view HeaderName(std::string_view line) {
@@ -54,7 +53,7 @@ bool ToCurlList(const std::vector<std::string>& lines, HeaderList& list) {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (LowerAscii(text[i]) != LowerAscii(prefix[i])) return false;
+    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
   }
   return true;
 }

@@ -6,19 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "text/text_chars.h"
+
 namespace vantrel {
 namespace {
-
-bool IsSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool StartsWithFolded(std::string_view s, std::size_t at, std::string_view lowerWord) {
   if (s.size() - at < lowerWord.size()) return false;
   for (std::size_t k = 0; k < lowerWord.size(); ++k) {
-    if (Lower(s[at + k]) != lowerWord[k]) return false;
+    if (AsciiLower(s[at + k]) != lowerWord[k]) return false;
   }
   return true;
 }
@@ -41,7 +37,7 @@ class Prescan {
         if (close == std::string_view::npos) return nullptr;
         pos_ = close + 2;
       } else if (StartsWithFolded(s_, pos_, "<meta") && pos_ + 5 < s_.size() &&
-                 (IsSpace(s_[pos_ + 5]) || s_[pos_ + 5] == '/')) {
+                 (IsAsciiWhitespace(s_[pos_ + 5]) || s_[pos_ + 5] == '/')) {
         pos_ += 6;
         const std::optional<const Encoding*> found = MetaElement();
         if (!found) return nullptr;
@@ -66,7 +62,7 @@ class Prescan {
 
   // A tag other than <meta>: its name, then its attributes up to ">". False at the end of input.
   bool SkipTag() {
-    while (!AtEnd() && !IsSpace(s_[pos_]) && s_[pos_] != '>') ++pos_;
+    while (!AtEnd() && !IsAsciiWhitespace(s_[pos_]) && s_[pos_] != '>') ++pos_;
     for (;;) {
       std::optional<Attribute> attribute;
       if (!GetAttribute(attribute)) return false;
@@ -113,7 +109,7 @@ class Prescan {
   // Reads one attribute into `out`, or leaves it empty at the ">" that ends the tag. False when
   // the input ends first.
   bool GetAttribute(std::optional<Attribute>& out) {
-    while (!AtEnd() && (IsSpace(s_[pos_]) || s_[pos_] == '/')) ++pos_;
+    while (!AtEnd() && (IsAsciiWhitespace(s_[pos_]) || s_[pos_] == '/')) ++pos_;
     if (AtEnd()) return false;
     if (s_[pos_] == '>') return true;
     Attribute attribute;
@@ -121,8 +117,8 @@ class Prescan {
       if (AtEnd()) return false;
       const char c = s_[pos_];
       if (c == '=' && !attribute.name.empty()) break;
-      if (IsSpace(c)) {
-        while (!AtEnd() && IsSpace(s_[pos_])) ++pos_;
+      if (IsAsciiWhitespace(c)) {
+        while (!AtEnd() && IsAsciiWhitespace(s_[pos_])) ++pos_;
         if (AtEnd()) return false;
         if (s_[pos_] != '=') {
           out = std::move(attribute);
@@ -134,10 +130,10 @@ class Prescan {
         out = std::move(attribute);
         return true;
       }
-      attribute.name.push_back(Lower(c));
+      attribute.name.push_back(AsciiLower(c));
     }
     ++pos_;  // past "="
-    while (!AtEnd() && IsSpace(s_[pos_])) ++pos_;
+    while (!AtEnd() && IsAsciiWhitespace(s_[pos_])) ++pos_;
     if (!ReadValue(attribute.value)) return false;
     out = std::move(attribute);
     return true;
@@ -153,14 +149,14 @@ class Prescan {
           ++pos_;
           return true;
         }
-        value.push_back(Lower(s_[pos_]));
+        value.push_back(AsciiLower(s_[pos_]));
       }
       return false;
     }
     if (quote == '>') return true;
     for (; !AtEnd(); ++pos_) {
-      if (IsSpace(s_[pos_]) || s_[pos_] == '>') return true;
-      value.push_back(Lower(s_[pos_]));
+      if (IsAsciiWhitespace(s_[pos_]) || s_[pos_] == '>') return true;
+      value.push_back(AsciiLower(s_[pos_]));
     }
     return false;
   }
@@ -187,11 +183,11 @@ const Encoding* EncodingFromMetaContent(std::string_view content) {
     }
     if (word == std::string_view::npos) return nullptr;
     pos = word + 7;
-    while (pos < content.size() && IsSpace(content[pos])) ++pos;
+    while (pos < content.size() && IsAsciiWhitespace(content[pos])) ++pos;
     if (pos < content.size() && content[pos] == '=') break;
   }
   ++pos;  // past "="
-  while (pos < content.size() && IsSpace(content[pos])) ++pos;
+  while (pos < content.size() && IsAsciiWhitespace(content[pos])) ++pos;
   if (pos >= content.size()) return nullptr;
   const char quote = content[pos];
   if (quote == '"' || quote == '\'') {
@@ -200,7 +196,7 @@ const Encoding* EncodingFromMetaContent(std::string_view content) {
     return EncodingForLabel(content.substr(pos + 1, close - pos - 1));
   }
   std::size_t end = pos;
-  while (end < content.size() && !IsSpace(content[end]) && content[end] != ';') ++end;
+  while (end < content.size() && !IsAsciiWhitespace(content[end]) && content[end] != ';') ++end;
   return EncodingForLabel(content.substr(pos, end - pos));
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "net/marker.h"
 #include "net/meta_prescan.h"
 #include "text/codepage.h"
+#include "text/text_chars.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
@@ -95,7 +97,7 @@ bool IsUtf8WithNonAscii(std::string_view bytes) {
 // x-user-defined: ASCII bytes stand for themselves, the others for private-use characters that
 // code page 936 has no form for.
 Text DecodeUserDefined(std::string_view bytes) {
-  Text out(bytes.substr(0, bytes.find('\0')).size(), '?');
+  Text out(UpToFirstZero(bytes).size(), '?');
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) out[i] = bytes[i];
   }
@@ -139,7 +141,7 @@ PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders) {
     chosen.source = CharsetSource::kContentType;
   } else if ((chosen.encoding = PrescanForMetaEncoding(body)) != nullptr) {
     chosen.source = CharsetSource::kMeta;
-  } else if (IsUtf8WithNonAscii(body.substr(0, body.find('\0')))) {
+  } else if (IsUtf8WithNonAscii(UpToFirstZero(body))) {
     chosen.encoding = EncodingNamed("UTF-8");
     chosen.source = CharsetSource::kUtf8Bytes;
   } else {
@@ -149,21 +151,40 @@ PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders) {
   return chosen;
 }
 
-Text DecodePageText(const Bytes& body, const PageCharset& charset) {
+namespace {
+
+// True when `body` reads the same as code-page 936 text, so it is taken as it is.
+bool TakenAsItIs(std::string_view bytes, const PageCharset& charset) {
+  // GBK is the text's own code page, and an ASCII page reads the same in every encoding that
+  // extends ASCII.
+  const Encoding& encoding = *charset.encoding;
+  return charset.bomBytes == 0 &&
+         (encoding.name == "GBK" || (encoding.asciiCompatible && IsAscii(bytes)));
+}
+
+// A page that is not taken as it is, converted.
+Text Converted(const Bytes& body, const PageCharset& charset) {
   const Encoding& encoding = *charset.encoding;
   const std::string_view bytes = View(body).substr(std::min(charset.bomBytes, body.size()));
-  // GBK is the text's own code page, and an ASCII page reads the same in every encoding that
-  // extends ASCII: both are taken as they are, without a conversion.
-  if (charset.bomBytes == 0 &&
-      (encoding.name == "GBK" || (encoding.asciiCompatible && IsAscii(bytes)))) {
-    return BytesToText(body);
-  }
   // The whole page decodes to one U+FFFD, which code page 936 has no form for.
   if (encoding.name == "replacement") return bytes.empty() ? Text() : MakeText("?");
   if (encoding.name == "x-user-defined") return DecodeUserDefined(bytes);
   Text out;
   if (!ConvertToGbk(bytes, encoding.iconvName, out)) out = BytesToText(body);
   return out;
+}
+
+}  // namespace
+
+Text DecodePageText(const Bytes& body, const PageCharset& charset) {
+  return TakenAsItIs(View(body), charset) ? BytesToText(body) : Converted(body, charset);
+}
+
+Text DecodePageText(Bytes&& body, const PageCharset& charset) {
+  Text text =
+      TakenAsItIs(View(body), charset) ? BytesToText(std::move(body)) : Converted(body, charset);
+  Bytes().swap(body);
+  return text;
 }
 
 PageText PageTextFromBody(const Bytes& body, const Text& rawHeaders) {

@@ -12,6 +12,7 @@
 #include "net/header_block.h"
 #include "net/request_options.h"
 #include "net/transfer.h"
+#include "text/text_chars.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
@@ -43,10 +44,8 @@ std::string RequestTarget(const Text& path) {
 // and must not be read by the URL parser as something other than a host.
 bool IsPlainHost(const Text& host) {
   if (host.empty()) return false;
-  return std::all_of(host.begin(), host.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_';
-  });
+  return std::all_of(host.begin(), host.end(),
+                     [](char c) { return IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_'; });
 }
 
 bool Proxied(const PreparedRequest& request, const Hop& hop) {
@@ -200,6 +199,7 @@ bool PerformHop(CURL* easy, const PreparedRequest& request, const Hop& hop, Exch
     Fail(outcome, FetchError::kBadUrl, "not an HTTP proxy: " + proxyUrl);
     return false;
   }
+  outcome.proxy = proxyUrl;
   HeaderList headerList;
   if (!BuildHeaderList(request.lines, request.agent, hop.forOtherHost, headerList)) {
     Fail(outcome, FetchError::kOther, "out of memory for the request headers");

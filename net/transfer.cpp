@@ -18,7 +18,8 @@ namespace {
 constexpr std::size_t kMaxReserve = std::size_t{256} << 20;
 
 // Asks for huge pages under a large body buffer: a 64 MB body then costs a few dozen page faults
-// instead of some sixteen thousand. Only advice; the kernel may ignore it. Linux only.
+// instead of some sixteen thousand. Only advice; the kernel may ignore it, and other systems
+// have no such call.
 void AdviseLargePages([[maybe_unused]] const Bytes& buffer) {
 #if defined(__linux__)
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;

@@ -9,6 +9,9 @@
 // one in-memory store shared by every request of the process, is read and written. `proxy`
 // supplied and not empty sends http requests through that HTTP proxy ("host:port").
 //
+// The work is done by Fetch (net/fetch.h), which also tells how the exchange went; WebVisit hands
+// back its body.
+//
 // Safe on any number of threads at once. WebVisitGlobalInit() must run once before any thread
 // starts (main() calls it); WebVisit also calls it, which is harmless once initialised.
 #ifndef VANTREL_NET_WEB_VISIT_H_

@@ -23,11 +23,13 @@ class Cp936Converter {
   bool Usable() const;
 
   // The one UTF-16 code unit that the complete one- or two-byte sequence `bytes` maps to, or 0 when
-  // the platform maps it to nothing (or to more than one code unit).
+  // the platform maps it to nothing (or to more than one code unit). The caller adds the
+  // private-use codes and the lone byte FF itself, so a platform may leave them out.
   char16_t Decode(std::string_view bytes);
 
-  // Writes the code-page 936 form of the code unit `unit` (not a surrogate) to `out` and returns
-  // its length, 1 or 2; 0 when the platform has no form for it.
+  // Writes the code-page 936 form of the code unit `unit` (0x80 or above, not a surrogate) to `out`
+  // and returns its length, 1 or 2; 0 when the platform has no form for it (where its conversion
+  // would write the default character "?").
   std::size_t Encode(char16_t unit, unsigned char out[2]);
 
  private:

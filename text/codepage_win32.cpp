@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -22,26 +22,65 @@ struct NamedCodePage {
   std::string_view name;
   UINT codePage;
 };
-constexpr std::array<NamedCodePage, 52> kCodePages = {{
-    {"utf-8", CP_UTF8},     {"utf8", CP_UTF8},       {"us-ascii", 20127},
-    {"ascii", 20127},       {"iso-8859-1", 28591},   {"iso8859-1", 28591},
-    {"iso_8859-1", 28591},  {"latin1", 28591},       {"l1", 28591},
-    {"iso-8859-2", 28592},  {"iso-8859-3", 28593},   {"iso-8859-4", 28594},
-    {"iso-8859-5", 28595},  {"iso-8859-6", 28596},   {"iso-8859-7", 28597},
-    {"iso-8859-8", 28598},  {"iso-8859-9", 28599},   {"iso-8859-13", 28603},
-    {"iso-8859-15", 28605}, {"latin-9", 28605},      {"windows-1250", 1250},
-    {"windows-1251", 1251}, {"windows-1252", 1252},  {"windows-1253", 1253},
-    {"windows-1254", 1254}, {"windows-1255", 1255},  {"windows-1256", 1256},
-    {"windows-1257", 1257}, {"windows-1258", 1258},  {"cp1250", 1250},
-    {"cp1251", 1251},       {"cp1252", 1252},        {"koi8-r", 20866},
-    {"koi8-u", 21866},      {"ibm866", 866},         {"cp866", 866},
-    {"big5", 950},          {"cp950", 950},          {"shift_jis", 932},
-    {"shift-jis", 932},     {"sjis", 932},           {"windows-31j", 932},
-    {"cp932", 932},         {"euc-jp", 20932},       {"iso-2022-jp", 50220},
-    {"euc-kr", 949},        {"cp949", 949},          {"ks_c_5601-1987", 949},
-    {"gbk", kCodePage936},  {"cp936", kCodePage936}, {"gb2312", kCodePage936},
+constexpr NamedCodePage kCodePages[] = {
+    {"utf-8", CP_UTF8},
+    {"utf8", CP_UTF8},
+    {"us-ascii", 20127},
+    {"ascii", 20127},
+    {"iso-8859-1", 28591},
+    {"iso8859-1", 28591},
+    {"iso_8859-1", 28591},
+    {"latin1", 28591},
+    {"l1", 28591},
+    {"iso-8859-2", 28592},
+    {"iso-8859-3", 28593},
+    {"iso-8859-4", 28594},
+    {"iso-8859-5", 28595},
+    {"iso-8859-6", 28596},
+    {"iso-8859-7", 28597},
+    {"iso-8859-8", 28598},
+    {"iso-8859-9", 28599},
+    {"iso-8859-13", 28603},
+    {"iso-8859-15", 28605},
+    {"latin-9", 28605},
+    {"windows-1250", 1250},
+    {"windows-1251", 1251},
+    {"windows-1252", 1252},
+    {"windows-1253", 1253},
+    {"windows-1254", 1254},
+    {"windows-1255", 1255},
+    {"windows-1256", 1256},
+    {"windows-1257", 1257},
+    {"windows-1258", 1258},
+    {"cp1250", 1250},
+    {"cp1251", 1251},
+    {"cp1252", 1252},
+    {"koi8-r", 20866},
+    {"koi8-u", 21866},
+    {"ibm866", 866},
+    {"cp866", 866},
+    {"big5", 950},
+    {"cp950", 950},
+    {"shift_jis", 932},
+    {"shift-jis", 932},
+    {"sjis", 932},
+    {"windows-31j", 932},
+    {"cp932", 932},
+    {"euc-jp", 20932},
+    {"iso-2022-jp", 50220},
+    {"euc-kr", 949},
+    {"cp949", 949},
+    {"ks_c_5601-1987", 949},
+    {"gbk", kCodePage936},
+    {"cp936", kCodePage936},
+    {"gb2312", kCodePage936},
     {"gb18030", 54936},
-}};
+    {"windows-874", 874},
+    {"macintosh", 10000},
+    {"mac-cyrillic", 10007},
+    {"x-mac-cyrillic", 10007},
+    {"big5-hkscs", 950},  // Windows has Big5 without the Hong Kong additions
+};
 
 std::string Lowered(const char* name) {
   std::string out(name);
@@ -91,11 +130,12 @@ bool DecodeStrict(UINT codePage, std::string_view bytes, std::u16string& units) 
   units.clear();
   if (bytes.empty()) return true;
   const int length = static_cast<int>(bytes.size());
-  const int n =
-      MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, nullptr, 0);
+  // The ISO-2022 code pages take no flags at all.
+  const DWORD flags = codePage >= 50220 && codePage <= 50229 ? 0 : MB_ERR_INVALID_CHARS;
+  const int n = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
   if (n <= 0) return false;
   std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), length, out.data(), n);
+  MultiByteToWideChar(codePage, flags, bytes.data(), length, out.data(), n);
   units.assign(out.begin(), out.end());
   return true;
 }
@@ -162,9 +202,9 @@ std::size_t Cp936Converter::Encode(char16_t unit, unsigned char out[2]) {
 bool ConvertToUtf16(std::string_view bytes, const char* charset, std::u16string& units) {
   const std::string name = Lowered(charset);
   if (ReadUtf16Named(name, bytes, units)) return true;
-  const auto found = std::find_if(kCodePages.begin(), kCodePages.end(),
+  const auto found = std::find_if(std::begin(kCodePages), std::end(kCodePages),
                                   [&](const NamedCodePage& c) { return c.name == name; });
-  if (found == kCodePages.end() || IsValidCodePage(found->codePage) == 0) return false;
+  if (found == std::end(kCodePages) || IsValidCodePage(found->codePage) == 0) return false;
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
   // Valid input converts in one call; only input with bad bytes goes character by character.
   if (!DecodeStrict(found->codePage, bytes, units))

@@ -110,7 +110,8 @@ void ServePages(testing::Connection& connection, const std::string& request) {
 
 TEST(HarvestExeTest, PrintsAddressesOrSaysWhyNot) {
   testing::LoopbackServer server(ServePages);
-  const std::string unreachable = "http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/";
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
   const std::string noMatch = "匹配失败，请检检查正则语句是否有误，数量：0\n";
   struct Row {
     const char* name;

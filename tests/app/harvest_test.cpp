@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "net/fetch_settings.h"
+#include "tests/app/endless_page.h"
 #include "tests/app/qt_application.h"
 #include "tests/net/loopback_http_server.h"
 #include "text/codepage.h"
@@ -173,6 +174,16 @@ TEST_F(HarvestTest, PagesAreReadInTheEncodingABrowserWouldChoose) {
     ASSERT_TRUE(WaitForHarvests());
     EXPECT_EQ(Box(), row.expected);
   }
+}
+
+TEST_F(HarvestTest, AnEndlessPageIsHarvestedAsFarAsTheBoundWithoutABox) {
+  testing::LoopbackServer endless(testing::EndlessPage(64 * 1024));
+  BoxRecorder boxes;
+  Start(endless.Origin() + "/");
+  ASSERT_TRUE(WaitFor([&] { return finished_.load() == started_; }, 120000));
+  EXPECT_EQ(boxes.Count(), 0u);
+  // The default bound, 256 MB, holds 4,096 blocks of 64 kB.
+  EXPECT_EQ(Box(), testing::EndlessPageAddresses(4096, "\r\n"));
 }
 
 TEST_F(HarvestTest, TwentyHarvestsAtOnceLoseNoLine) {

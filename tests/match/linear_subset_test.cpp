@@ -108,6 +108,8 @@ TEST(DeriveLiteralRun, EmailPatternNeedsTheAtSignInARunOfItsCharacters) {
   ASSERT_TRUE(run.has_value());
   EXPECT_EQ(run->literal, '@');
   EXPECT_EQ(MemberBytes(*run), Sorted(std::string(kWord) + "+-.@"));
+  EXPECT_EQ(run->before, 1u);  // \w+ ahead of it
+  EXPECT_EQ(run->after, 3u);   // \w+ \. \w+ behind it
   EXPECT_FALSE(run->members[static_cast<unsigned char>(kImagePlaceholder)]);
 }
 
@@ -153,6 +155,34 @@ TEST(DeriveLiteralRun, LiteralIsOnlyWhatEveryMatchHolds) {
       EXPECT_EQ(run->literal, c.literal);
       EXPECT_TRUE(run->members[static_cast<unsigned char>(c.literal)]);
     }
+  }
+}
+
+// The room around the literal counts the fewest characters of the outermost items on each side;
+// a literal inside a group, a quantified one, or an outermost alternation gives no room.
+TEST(DeriveLiteralRun, RoomAroundTheLiteralIsTheLeastTheItemsAroundItMatch) {
+  struct Case {
+    const char* pattern;
+    char literal;
+    std::size_t before;
+    std::size_t after;
+  } cases[] = {
+      {"a{2,5}b?(cd|e)@x*(?:yz)+", '@', 3, 2},
+      {"@\\d", '@', 0, 1},
+      {"\\w@", '@', 1, 0},
+      {"(a@b)", '@', 0, 0},
+      {"a@{1,3}b", '@', 0, 0},
+      {"a@b|c@d", '@', 0, 0},
+      {"(?:ab|c)-(x|yz){2}", '-', 1, 2},
+      {"a{3}@b{1000}c{1000}", '@', 3, 2000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const auto run = DeriveLiteralRun(c.pattern, true);
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(run->literal, c.literal);
+    EXPECT_EQ(run->before, c.before);
+    EXPECT_EQ(run->after, c.after);
   }
 }
 

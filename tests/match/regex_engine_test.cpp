@@ -286,6 +286,10 @@ TEST(Engines, LiteralRunSearchAtRunEdges) {
       {".@.", "a@b\nc@d\n@", 2},
       {"[^ ]@[^ ]", "\xD6\xD0@\xD6\xD0 x@y", 2},
       {"\\w+-\\w+", "a-b-c-d e--f", 2},
+      {EmailPattern, "x@y.z", 1},              // exactly the room the pattern needs
+      {EmailPattern, "@y.z x@y. x@.zz @", 0},  // the literal without that room
+      {EmailPattern, "@@@a@b.c", 1},           // room only around a later literal
+      {"a{3}@\\d{2}", "aa@12 aaa@1 aaa@12", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " over \"" + Printable(c.subject) + "\"");

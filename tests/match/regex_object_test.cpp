@@ -280,6 +280,7 @@ TEST(RegexObject, PatternLanguageWithSettings) {
       {"three octal digits", "\\101", "A", exact, {"A"}},
       {"\\8 is the digit", "\\8", "8", caseless, {"8"}},
       {"octal in a class", "[\\1]", "\x01", caseless, {"\x01"}},
+      {"escaped surrogate still compiles", "\\uD800|a", "A", caseless, {"A"}},
       {"{,2} is literal", "a{,2}", "aa a{,2}", caseless, {"a{,2}"}},
       {"{1, 2} is literal", "x{1, 2}", "xx x{1, 2}", caseless, {"x{1, 2}"}},
   };

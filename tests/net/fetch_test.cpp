@@ -56,6 +56,19 @@ TEST_F(FetchTest, RefusedConnectionSaysWhereAndWhy) {
                                           std::to_string(closed.port()) + ": Connection refused");
 }
 
+TEST_F(FetchTest, RefusedProxyIsNamedInsteadOfTheServer) {
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const std::string proxy = "127.0.0.1:" + std::to_string(closed.port());
+  FetchRequest request;
+  request.url = MakeText("http://example.test/page");
+  request.proxy = MakeText(proxy);
+  const FetchOutcome outcome = Fetch(request);
+  EXPECT_EQ(outcome.error, FetchError::kConnect);
+  EXPECT_EQ(outcome.proxy, "http://" + proxy);
+  EXPECT_EQ(DescribeFailure(outcome),
+            "cannot connect to proxy http://" + proxy + ": Connection refused");
+}
+
 TEST_F(FetchTest, CertificateProblemsAreTlsFailures) {
   const testing::TlsServer& tls = testing::Tls();
   ASSERT_NE(tls.port, 0) << "the HTTPS test server did not start";
@@ -65,11 +78,16 @@ TEST_F(FetchTest, CertificateProblemsAreTlsFailures) {
     std::string url;
     std::string description;
   } cases[] = {
-      {false, "https://127.0.0.1:" + port + "/echo", "certificate not trusted for 127.0.0.1"},
       {true, "https://localhost:" + port + "/echo", "certificate does not name localhost"},
+      {false, "https://127.0.0.1:" + port + "/echo", "certificate not trusted for 127.0.0.1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
+    if (!c.trusted && testing::RunningUnderWine()) {
+      GTEST_SKIP() << "Wine's Schannel accepts any server certificate when no CA file is given "
+                      "(the system store is never consulted), so the untrusted case cannot fail "
+                      "here; the case before it was checked";
+    }
     FetchSettings settings;
     if (c.trusted) settings.trustedCaFile = tls.certificateFile;
     SetFetchSettings(settings);

@@ -59,9 +59,14 @@ bool Connection::SendFill(std::size_t count, char fill) {
 }
 
 std::size_t Connection::SendEndlessly(std::string_view chunk, std::chrono::milliseconds limit) {
+  if (chunk.empty()) return 0;
+  // Whole copies of `chunk` in blocks of about 64 kB, one send a block: a send a copy is slow
+  // where every send is a round trip (Winsock under Wine).
+  std::string block;
+  while (block.empty() || block.size() + chunk.size() <= 64 * 1024) block += chunk;
   const auto end = std::chrono::steady_clock::now() + limit;
   std::size_t total = 0;
-  while (!stopping_ && std::chrono::steady_clock::now() < end && Send(chunk)) total += chunk.size();
+  while (!stopping_ && std::chrono::steady_clock::now() < end && Send(block)) total += block.size();
   return total;
 }
 

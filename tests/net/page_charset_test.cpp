@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "net/encoding_labels.h"
 #include "net/meta_prescan.h"
@@ -82,6 +89,20 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
                                : encoding->name == "UTF-16LE" ? std::string("a\0b\0", 4)
                                                               : std::string("\0a\0b", 4);
     Text out;
+#ifdef _WIN32
+    // Windows has no code page for these three; such a page is read as if it named no encoding.
+    // Wine lacks two more that Windows has (54936 and 50220).
+    const std::string_view missing[] = {"ISO-8859-10", "ISO-8859-14", "ISO-8859-16"};
+    const std::string_view missingUnderWine[] = {"gb18030", "ISO-2022-JP"};
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    if (std::find(std::begin(missing), std::end(missing), encoding->name) != std::end(missing) ||
+        (wine && std::find(std::begin(missingUnderWine), std::end(missingUnderWine),
+                           encoding->name) != std::end(missingUnderWine))) {
+      EXPECT_FALSE(ConvertToGbk(sample, encoding->iconvName, out));
+      continue;
+    }
+#endif
     EXPECT_TRUE(ConvertToGbk(sample, encoding->iconvName, out));
     EXPECT_EQ(out.substr(0, 1), MakeText("a"));
   }
@@ -245,6 +266,11 @@ TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(PageTextFromBody(MakeBytes(row.body), MakeText(row.headers)).text,
               MakeText(row.expected));
+    // A body handed over gives the same text and is left empty.
+    Bytes body = MakeBytes(row.body);
+    const PageCharset charset = ChoosePageCharset(row.body, MakeText(row.headers));
+    EXPECT_EQ(DecodePageText(std::move(body), charset), MakeText(row.expected));
+    EXPECT_TRUE(body.empty());
   }
 }
 
