@@ -42,13 +42,6 @@ QPoint CentredOrigin(const QSize& screen) {
   return {(screen.width() - kWindowWidth) / 2, (screen.height() - kWindowHeight) / 2};
 }
 
-const Text& AuthorCredit() {
-  static const Text credit = GbkFromUtf8(
-      "Vantrel 由 Vantrel 开发组编写　网站：https://vantrel.example.org　联系邮箱："
-      "team@vantrel.example.org");
-  return credit;
-}
-
 namespace {
 
 // The controls in the window's own order reversed: children made later lie above those made

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/author_credit.h"
 // The meta-object compiler does not read identifiers beyond ASCII, such as the control names.
 #ifndef Q_MOC_RUN
 #include "app/window_services.h"
@@ -31,9 +32,6 @@ inline constexpr int kWindowHeight = 394;
 // Where the window's outer rectangle starts on a screen of `screen` size:
 // ((width − 462) / 2, (height − 394) / 2), each division truncated toward zero.
 QPoint CentredOrigin(const QSize& screen);
-
-// The one line of the About box.
-const Text& AuthorCredit();
 
 class MainWindow final : public QWidget {
   Q_OBJECT

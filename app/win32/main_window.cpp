@@ -1,0 +1,289 @@
+#include "app/win32/main_window.h"
+
+#include <richedit.h>
+
+#include <utility>
+
+#include "app/author_credit.h"
+#include "app/start_thread.h"
+#include "app/win32/app_icon.h"
+#include "app/win32/rich_edit_stream.h"
+#include "app/win32/wide_text.h"
+#include "app/win32/window_services.h"
+
+namespace vantrel::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"VantrelMainWindow";
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
+constexpr DWORD kButtonStyle =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+constexpr DWORD kResultBoxStyle =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+constexpr LPARAM kResultBoxEvents = ENM_CHANGE | ENM_SCROLL | ENM_SELCHANGE | ENM_PROTECTED;
+
+HMENU IdOf(Control control) {
+  return reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control)));
+}
+
+// Where a control stands in the window's client area.
+struct Place {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+HWND MakeChild(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
+               const Place& place, HWND parent, Control control) {
+  return CreateWindowExW(exStyle, className, text, style, place.left, place.top, place.width,
+                         place.height, parent, IdOf(control), GetModuleHandleW(nullptr), nullptr);
+}
+
+// The rich-edit class to use: Rich Edit 2.0 from RICHED20.DLL, else the older RICHED32.DLL.
+const wchar_t* LoadRichEditClass() {
+  static const wchar_t* const className = [] {
+    if (LoadLibraryW(L"riched20.dll") != nullptr) return RICHEDIT_CLASSW;
+    if (LoadLibraryW(L"riched32.dll") != nullptr) return L"RICHEDIT";
+    return static_cast<const wchar_t*>(nullptr);
+  }();
+  return className;
+}
+
+}  // namespace
+
+Origin CentredOrigin(int screenWidth, int screenHeight) {
+  // Integer division in C++ truncates toward zero, as the placement asks.
+  return {(screenWidth - kWindowWidth) / 2, (screenHeight - kWindowHeight) / 2};
+}
+
+int ControlId(Control control) { return 100 + static_cast<int>(control); }
+
+MainWindow::MainWindow(HarvestRoutine harvest)
+    : harvest_(std::move(harvest)), services_(std::make_unique<Win32WindowServices>(*this)) {}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::Create() {
+  if (!RegisterClassOnce(kClassName, GetSysColorBrush(COLOR_BTNFACE), AppIcon())) return false;
+  const Origin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  if (!CreateOfClass(kClassName, L"Vantrel", kWindowStyle, 0, origin.left, origin.top, kWindowWidth,
+                     kWindowHeight, nullptr, nullptr)) {
+    return false;
+  }
+  windowThread_ = GetCurrentThreadId();
+  alive_ = true;
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  return CreateControls();
+}
+
+bool MainWindow::CreateControls() {
+  // A new child goes to the bottom of its siblings' stacking order, so making the controls in the
+  // window's own order leaves the first on top; the tab order follows the same order.
+  if (!label_.Create(window_, L"网址", 16, 8, 56, 24, ControlId(Control::标签1))) return false;
+  aboutButton_ = MakeChild(L"BUTTON", L"关于作者", kButtonStyle, 0, {357, 216, 80, 32}, window_,
+                           Control::按钮2);
+  if (aboutButton_ == nullptr || !CreateResultBox()) return false;
+  urlBox_ = MakeChild(L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                      WS_EX_CLIENTEDGE, {109, 8, 224, 32}, window_, Control::编辑框1);
+  startButton_ =
+      MakeChild(L"BUTTON", L"开始获取", kButtonStyle, 0, {357, 8, 80, 32}, window_, Control::按钮1);
+  if (urlBox_ == nullptr || startButton_ == nullptr) return false;
+
+  HWND order[] = {label_.Window(), aboutButton_, resultBox_, urlBox_, startButton_};
+  HWND above = HWND_TOP;
+  for (HWND control : order) {
+    SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+    above = control;
+  }
+  SendMessageW(urlBox_, EM_LIMITTEXT, 0, 0);
+  return true;
+}
+
+bool MainWindow::CreateResultBox() {
+  const wchar_t* className = LoadRichEditClass();
+  if (className == nullptr) return false;
+  const Place place{16, 64, 317, 256};
+  resultBox_ = MakeChild(className, L"", kResultBoxStyle, WS_EX_CLIENTEDGE, place, window_,
+                         Control::超级编辑框1);
+  if (resultBox_ == nullptr && LoadLibraryW(L"riched32.dll") != nullptr) {
+    resultBox_ = MakeChild(L"RICHEDIT", L"", kResultBoxStyle, WS_EX_CLIENTEDGE, place, window_,
+                           Control::超级编辑框1);
+  }
+  if (resultBox_ == nullptr) return false;
+  SetUpResultBox();
+  return true;
+}
+
+void MainWindow::SetUpResultBox() {
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC |
+                  CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED;
+  format.dwEffects = CFE_AUTOCOLOR;
+  format.yHeight = 180;  // twips: 9 points
+  format.bCharSet = DEFAULT_CHARSET;
+  lstrcpynW(format.szFaceName, L"宋体", LF_FACESIZE);
+  SendMessageW(resultBox_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(resultBox_, EM_SETBKGNDCOLOR, 1, 0);
+  SendMessageW(resultBox_, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
+  SendMessageW(resultBox_, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+  SendMessageW(resultBox_, EM_SETSEL, 0, 0);
+  SendMessageW(resultBox_, EM_SETMODIFY, FALSE, 0);
+  SendMessageW(resultBox_, EM_SETEVENTMASK, 0, kResultBoxEvents);
+  SendMessageW(resultBox_, EM_SETOPTIONS, ECOOP_OR, ECO_AUTOWORDSELECTION);
+}
+
+WindowServices& MainWindow::Services() { return *services_; }
+
+HWND MainWindow::ControlWindow(Control control) const {
+  switch (control) {
+    case Control::标签1:
+      return label_.Window();
+    case Control::编辑框1:
+      return urlBox_;
+    case Control::超级编辑框1:
+      return resultBox_;
+    case Control::按钮1:
+      return startButton_;
+    case Control::按钮2:
+      return aboutButton_;
+  }
+  return nullptr;
+}
+
+void MainWindow::OnStartClicked() {
+  if (!harvest_) return;
+  // Whether the thread could start is not looked at: when it cannot, nothing happens.
+  StartThread([harvest = harvest_, services = services_.get()] { harvest(*services); });
+}
+
+void MainWindow::OnAboutClicked() { services_->ShowMessage(AuthorCredit(), kMbOk); }
+
+Text MainWindow::ControlText(Control control) {
+  FlushQueuedAppends();
+  HWND target = ControlWindow(control);
+  if (control == Control::超级编辑框1) return TextFromWide(StreamOutText(target));
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(target)) + 1, L'\0');
+  const int length = GetWindowTextW(target, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+  return TextFromWide(text);
+}
+
+void MainWindow::SetControlText(Control control, const Text& text) {
+  FlushQueuedAppends();
+  HWND target = ControlWindow(control);
+  const std::wstring wide = WideFromText(View(text));
+  if (control == Control::超级编辑框1) {
+    StreamInText(target, wide);
+  } else {
+    SetWindowTextW(target, wide.c_str());
+  }
+}
+
+void MainWindow::AppendToControl(Control control, const Text& text) {
+  FlushQueuedAppends();
+  if (control != Control::超级编辑框1) {
+    SetControlText(control, ConcatText({View(ControlText(control)), View(text)}));
+    return;
+  }
+  InsertAtEnd(View(text));
+}
+
+bool MainWindow::OnWindowThread() const { return GetCurrentThreadId() == windowThread_; }
+
+bool MainWindow::QueueAppend(const Text& text) {
+  if (!alive_) return false;
+  if (text.empty()) return true;
+  bool first = false;
+  {
+    std::lock_guard<std::mutex> lock(queuedMutex_);
+    first = queued_.empty();
+    queued_.append(text.data(), text.size());
+  }
+  // One flush is asked for per batch: appends that arrive before it runs join the batch.
+  if (first) PostMessageW(window_, kFlushAppendsMessage, 0, 0);
+  return true;
+}
+
+void MainWindow::OnFlushRequested() {
+  // Each insertion into the box, and the repaint after it, costs a good deal more than one more
+  // line does, so insertions follow each other at most every kFlushIntervalMs: a worker that adds
+  // one line at a time still has them taken in a batch at a time, whatever the threads' pace.
+  if (GetTickCount() - lastInsertTick_ < kFlushIntervalMs) {
+    SetTimer(window_, kFlushTimer, kFlushIntervalMs, nullptr);
+    return;
+  }
+  FlushQueuedAppends();
+}
+
+void MainWindow::FlushQueuedAppends() {
+  std::string batch;
+  {
+    std::lock_guard<std::mutex> lock(queuedMutex_);
+    batch.swap(queued_);
+  }
+  InsertAtEnd(batch);
+}
+
+void MainWindow::InsertAtEnd(std::string_view gbk) {
+  if (gbk.empty()) return;
+  // The new text goes in at the end, without an undo step; the box is never read back, and the
+  // user's selection is put back where it was. Drawing is held off meanwhile: a rich-edit box
+  // that repaints on every insertion takes time that grows with its whole text, while one
+  // repaint once the window's thread is idle covers any number of insertions.
+  const std::wstring wide = WideFromText(gbk);
+  CHARRANGE selection{};
+  SendMessageW(resultBox_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(resultBox_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  SendMessageW(resultBox_, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+  SendMessageW(resultBox_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+  SendMessageW(resultBox_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  SendMessageW(resultBox_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(resultBox_, nullptr, FALSE);
+  lastInsertTick_ = GetTickCount();
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ControlId(Control::按钮1)) {
+        OnStartClicked();
+        return 0;
+      }
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ControlId(Control::按钮2)) {
+        OnAboutClicked();
+        return 0;
+      }
+      break;
+    case kReadControlMessage:
+      *reinterpret_cast<Text*>(lParam) = ControlText(static_cast<Control>(wParam));
+      return 1;
+    case kWriteControlMessage:
+      SetControlText(static_cast<Control>(wParam), *reinterpret_cast<const Text*>(lParam));
+      return 1;
+    case kAppendControlMessage:
+      AppendToControl(static_cast<Control>(wParam), *reinterpret_cast<const Text*>(lParam));
+      return 1;
+    case kFlushAppendsMessage:
+      OnFlushRequested();
+      return 0;
+    case WM_TIMER:
+      if (wParam != kFlushTimer) break;
+      KillTimer(window_, kFlushTimer);
+      FlushQueuedAppends();
+      return 0;
+    case WM_DESTROY:
+      alive_ = false;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+}  // namespace vantrel::win32

@@ -1,0 +1,306 @@
+// The Win32 main window in this process: its frame, its controls, and the window services as
+// worker threads use them. This thread is the window's thread and pumps its messages while the
+// workers wait for it.
+#include "app/win32/main_window.h"
+
+#include <gtest/gtest.h>
+#include <richedit.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/win32/message_box.h"
+#include "app/win32/wide_text.h"
+#include "text/codepage.h"
+
+namespace vantrel::win32 {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Handles this thread's messages until `done` holds or `limit` has passed; true when it held.
+bool PumpUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  const auto end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return true;
+}
+
+// Runs `work` on `count` threads at once and pumps messages until all have finished.
+void RunOnWorkers(int count, const std::function<void(int)>& work) {
+  std::atomic<int> finished{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < count; ++i) {
+    threads.emplace_back([&, i] {
+      work(i);
+      ++finished;
+    });
+  }
+  const bool allDone = PumpUntil([&] { return finished.load() == count; });
+  for (auto& thread : threads) thread.join();
+  ASSERT_TRUE(allDone);
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TitleOf(HWND window) {
+  wchar_t text[64] = {};
+  GetWindowTextW(window, text, 64);
+  return text;
+}
+
+class Win32MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(window_.Create());
+    ShowWindow(window_.Window(), SW_SHOW);
+  }
+  void TearDown() override {
+    if (IsWindow(window_.Window())) DestroyWindow(window_.Window());
+    // The window posts the quit message when it is destroyed; leave none for the next test.
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  WindowServices& services() { return window_.Services(); }
+  HWND box() const { return window_.ControlWindow(Control::超级编辑框1); }
+
+  MainWindow window_{nullptr};
+};
+
+TEST(Win32WindowPlacement, CentredOriginTruncatesTowardZero) {
+  struct Case {
+    int width, height, left, top;
+  } const cases[] = {
+      {1024, 768, 281, 187},  // the screen of the window description
+      {1365, 768, 451, 187},  // an odd difference: 903 / 2 = 451
+      {461, 393, 0, 0},       // -1 / 2 is 0, not -1
+      {400, 300, -31, -47},   // a screen smaller than the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    const Origin origin = CentredOrigin(c.width, c.height);
+    EXPECT_EQ(origin.left, c.left);
+    EXPECT_EQ(origin.top, c.top);
+  }
+}
+
+TEST(Win32MessageBox, StyleIsTaskModalUnlessSystemModal) {
+  struct Case {
+    int style;
+    unsigned shown;
+  } const cases[] = {
+      {0, 0x2000}, {16, 0x2010}, {0x1000, 0x1000}, {0x1010, 0x1010}, {0x2010, 0x2010},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    EXPECT_EQ(MessageBoxStyle(c.style), c.shown);
+  }
+}
+
+TEST_F(Win32MainWindowTest, FixedFrameOfTheDescribedSizeCentredOnTheScreen) {
+  RECT outer;
+  ASSERT_TRUE(GetWindowRect(window_.Window(), &outer));
+  const Origin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(outer.left, origin.left);
+  EXPECT_EQ(outer.top, origin.top);
+  EXPECT_EQ(outer.right - outer.left, 462);
+  EXPECT_EQ(outer.bottom - outer.top, 394);
+  EXPECT_EQ(TitleOf(window_.Window()), L"Vantrel");
+
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window_.Window(), GWL_STYLE));
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN),
+            static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN));
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CHILD | WS_POPUP), 0u);
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_.Window(), GWL_EXSTYLE));
+  EXPECT_EQ(exStyle & WS_EX_TOPMOST, 0u);
+}
+
+TEST_F(Win32MainWindowTest, ControlsInStackingOrderWithTheirPlacesTextsAndTabStops) {
+  struct Expected {
+    Control control;
+    const wchar_t* className;
+    RECT place;  // client coordinates
+    const wchar_t* text;
+    bool tabStop;
+  } const expected[] = {
+      {Control::标签1, L"VantrelCaptionLabel", {16, 8, 72, 32}, L"网址", false},
+      {Control::按钮2, L"Button", {357, 216, 437, 248}, L"关于作者", true},
+      {Control::超级编辑框1, RICHEDIT_CLASSW, {16, 64, 333, 320}, L"", true},
+      {Control::编辑框1, L"Edit", {109, 8, 333, 40}, L"", true},
+      {Control::按钮1, L"Button", {357, 8, 437, 40}, L"开始获取", true},
+  };
+  HWND child = GetWindow(window_.Window(), GW_CHILD);
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(ControlId(e.control));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child, window_.ControlWindow(e.control)) << "stacking order";
+    EXPECT_EQ(CompareStringOrdinal(ClassOf(child).c_str(), -1, e.className, -1, TRUE), CSTR_EQUAL)
+        << "class";
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, window_.Window(), reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, e.place.left);
+    EXPECT_EQ(place.top, e.place.top);
+    EXPECT_EQ(place.right, e.place.right);
+    EXPECT_EQ(place.bottom, e.place.bottom);
+    EXPECT_EQ(TitleOf(child), e.text);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+    EXPECT_EQ((style & WS_TABSTOP) != 0, e.tabStop);
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_TRUE(IsWindowEnabled(child));
+    child = GetWindow(child, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(child, nullptr) << "no control beyond the five";
+}
+
+TEST_F(Win32MainWindowTest, WholeTextWritesAndReadsKeepCodePage936Text) {
+  const Text lines = GbkFromUtf8("第一行 a@b.cn\r\n第二行\r\n");
+  const Text url = GbkFromUtf8("http://例子.cn/联系");
+  Text readBox;
+  Text readUrl;
+  Text readEmptied;
+  RunOnWorkers(1, [&](int) {
+    services().WriteControlText(Control::超级编辑框1, lines);
+    readBox = services().ReadControlText(Control::超级编辑框1);
+    services().WriteControlText(Control::编辑框1, url);
+    readUrl = services().ReadControlText(Control::编辑框1);
+    services().WriteControlText(Control::超级编辑框1, Text());
+    readEmptied = services().ReadControlText(Control::超级编辑框1);
+  });
+  EXPECT_EQ(readBox, lines);
+  EXPECT_EQ(readUrl, url);
+  EXPECT_EQ(readEmptied, Text());
+  // The same services on the window's own thread.
+  services().WriteControlText(Control::超级编辑框1, lines);
+  EXPECT_EQ(services().ReadControlText(Control::超级编辑框1), lines);
+}
+
+TEST_F(Win32MainWindowTest, ConcurrentAppendsLoseNoLineAndKeepEachWorkersOrder) {
+  constexpr int kWorkers = 8;
+  constexpr int kLines = 400;
+  services().WriteControlText(Control::超级编辑框1, GbkFromUtf8("用户\r\n"));
+  RunOnWorkers(kWorkers, [&](int worker) {
+    for (int line = 0; line < kLines; ++line) {
+      const std::string text = "w" + std::to_string(worker) + "-" + std::to_string(line) + "\r\n";
+      services().AppendControlText(Control::超级编辑框1, MakeText(text));
+    }
+  });
+  const Text all = services().ReadControlText(Control::超级编辑框1);
+  const std::string_view view = View(all);
+  const Text user = GbkFromUtf8("用户\r\n");
+  ASSERT_EQ(view.substr(0, user.size()), View(user));
+  std::vector<int> next(kWorkers, 0);
+  std::size_t at = user.size();
+  int total = 0;
+  while (at < view.size()) {
+    const std::size_t end = view.find("\r\n", at);
+    ASSERT_NE(end, std::string_view::npos);
+    const std::string_view line = view.substr(at, end - at);
+    const std::size_t dash = line.find('-');
+    ASSERT_EQ(line[0], 'w');
+    const int worker = std::stoi(std::string(line.substr(1, dash - 1)));
+    const int number = std::stoi(std::string(line.substr(dash + 1)));
+    ASSERT_EQ(number, next[worker]) << "worker " << worker << " out of order or lost a line";
+    ++next[worker];
+    ++total;
+    at = end + 2;
+  }
+  EXPECT_EQ(total, kWorkers * kLines);
+}
+
+TEST_F(Win32MainWindowTest, AWorkersReadSeesItsOwnQueuedAppends) {
+  Text seen;
+  RunOnWorkers(1, [&](int) {
+    services().AppendControlText(Control::超级编辑框1, MakeText("x@y.cn\r\n"));
+    seen = services().ReadControlText(Control::超级编辑框1);
+    services().AppendControlText(Control::超级编辑框1, MakeText("z@y.cn\r\n"));
+    services().WriteControlText(Control::编辑框1, MakeText("url"));
+  });
+  EXPECT_EQ(seen, MakeText("x@y.cn\r\n"));
+  // A write to another control takes in the appends queued before it.
+  EXPECT_EQ(services().ReadControlText(Control::超级编辑框1), MakeText("x@y.cn\r\nz@y.cn\r\n"));
+}
+
+TEST_F(Win32MainWindowTest, AppendGoesAtTheEndAndLeavesTheUsersSelection) {
+  services().WriteControlText(Control::超级编辑框1, MakeText("typed by the user"));
+  SendMessageW(box(), EM_SETSEL, 2, 5);
+  RunOnWorkers(1, [&](int) {
+    services().AppendControlText(Control::超级编辑框1, MakeText("\r\na@b.cn\r\n"));
+  });
+  EXPECT_EQ(services().ReadControlText(Control::超级编辑框1),
+            MakeText("typed by the user\r\na@b.cn\r\n"));
+  CHARRANGE selection{};
+  SendMessageW(box(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  EXPECT_EQ(selection.cpMin, 2);
+  EXPECT_EQ(selection.cpMax, 5);
+}
+
+TEST_F(Win32MainWindowTest, AppendsToOtherControlsJoinTheirText) {
+  services().WriteControlText(Control::编辑框1, MakeText("http://a"));
+  RunOnWorkers(1, [&](int) { services().AppendControlText(Control::编辑框1, MakeText("/b")); });
+  EXPECT_EQ(services().ReadControlText(Control::编辑框1), MakeText("http://a/b"));
+}
+
+// Not a timed assertion: prints how long appends of 25,000, 50,000 and 100,000 lines take, one
+// append call per line from a worker (as a harvest makes them), so the growth can be seen. Each
+// round has a window of its own: emptying a box of many lines is slow in some rich-edit versions,
+// and that is not what is measured here.
+TEST(Win32MainWindowAppend, AppendOf100000LinesIsMeasured) {
+  for (const int lines : {25000, 50000, 100000}) {
+    MainWindow window(nullptr);
+    ASSERT_TRUE(window.Create());
+    ShowWindow(window.Window(), SW_SHOW);
+    WindowServices& services = window.Services();
+    const auto start = Clock::now();
+    RunOnWorkers(1, [&](int) {
+      for (int i = 0; i < lines; ++i) {
+        services.AppendControlText(Control::超级编辑框1,
+                                   MakeText("user" + std::to_string(i) + "@example.com\r\n"));
+      }
+    });
+    const Text all = services.ReadControlText(Control::超级编辑框1);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::size_t count = 0;
+    for (std::size_t at = View(all).find("\r\n"); at != std::string_view::npos;
+         at = View(all).find("\r\n", at + 2)) {
+      ++count;
+    }
+    EXPECT_EQ(count, static_cast<std::size_t>(lines));
+    std::printf("append %d lines from a worker, then read the box: %.3f s (%.1f us a line)\n",
+                lines, seconds, seconds * 1e6 / lines);
+    std::fflush(stdout);
+    DestroyWindow(window.Window());
+  }
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+TEST_F(Win32MainWindowTest, ReachingAWindowThatIsGoneIsFatal) {
+  WindowServices& reach = services();
+  DestroyWindow(window_.Window());
+  EXPECT_EXIT(reach.ReadControlText(Control::编辑框1), ::testing::ExitedWithCode(-1),
+              "指定窗口尚未载入");
+}
+
+}  // namespace
+}  // namespace vantrel::win32

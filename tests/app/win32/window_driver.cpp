@@ -1,0 +1,380 @@
+// Drives vantrel.exe from outside, as a user would, under a real (virtual) display: the window
+// opens with its caption, size and place; a typed URL and a click on Start put the addresses of a
+// page served on 127.0.0.1 into the result box; About shows its box and disables the window while
+// it is up; a worker's message box leaves the window usable; closing the window ends the process
+// with status 0, also while a harvest still waits for its page.
+//
+//   window_driver [PATH\vantrel.exe]   (default: vantrel.exe beside this program)
+//
+// Prints each failed check and ends with status 1 when any failed.
+#include <windows.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/author_credit.h"
+#include "app/win32/wide_text.h"
+#include "text/codepage.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(30);
+
+int failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+  std::fflush(stdout);
+  if (!ok) ++failures;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  return vantrel::GbkToUtf8(vantrel::View(vantrel::win32::TextFromWide(wide)));
+}
+
+std::wstring Wide(const char* utf8) {
+  return vantrel::win32::WideFromText(vantrel::View(vantrel::GbkFromUtf8(utf8)));
+}
+
+// Waits, a little at a time, until `done` holds; false when kPatience has passed first.
+bool WaitFor(const std::function<bool()>& done) {
+  const auto end = Clock::now() + kPatience;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// A one-page HTTP server on 127.0.0.1. Paths starting with "/hang" are read and never answered.
+class PageServer {
+ public:
+  explicit PageServer(std::string body) : body_(std::move(body)) {
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    listen(listener_, 16);
+    acceptor_ = std::thread([this] { Accept(); });
+  }
+  ~PageServer() {
+    stopping_ = true;
+    closesocket(listener_);
+    acceptor_.join();
+    for (auto& handler : handlers_) handler.join();
+  }
+  std::string Url(const char* path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  int HangingRequests() const { return hanging_.load(); }
+
+ private:
+  void Accept() {
+    while (!stopping_) {
+      SOCKET connection = accept(listener_, nullptr, nullptr);
+      if (connection == INVALID_SOCKET) return;
+      handlers_.emplace_back([this, connection] { Handle(connection); });
+    }
+  }
+  void Handle(SOCKET connection) {
+    std::string request;
+    char buffer[1024];
+    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+      const int n = recv(connection, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (request.rfind("GET /hang", 0) == 0) {
+      ++hanging_;
+      // Held until the server stops (bounded by the driver's own run).
+      while (!stopping_) Sleep(20);
+    } else {
+      const std::string response =
+          "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+          std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+      send(connection, response.data(), static_cast<int>(response.size()), 0);
+    }
+    shutdown(connection, SD_BOTH);
+    closesocket(connection);
+  }
+
+  std::string body_;
+  SOCKET listener_ = INVALID_SOCKET;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> hanging_{0};
+  std::thread acceptor_;
+  std::vector<std::thread> handlers_;
+};
+
+// A started vantrel.exe and its main window.
+struct Program {
+  PROCESS_INFORMATION process{};
+  HWND window = nullptr;
+};
+
+HWND FindMainWindow(DWORD processId) {
+  HWND found = nullptr;
+  WaitFor([&] {
+    for (HWND w = FindWindowW(L"VantrelMainWindow", nullptr); w != nullptr;
+         w = FindWindowExW(nullptr, w, L"VantrelMainWindow", nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == processId && IsWindowVisible(w)) found = w;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+bool Start(const std::wstring& path, Program& program) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring commandLine = L"\"" + path + L"\"";
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &program.process)) {
+    return false;
+  }
+  program.window = FindMainWindow(program.process.dwProcessId);
+  return program.window != nullptr;
+}
+
+// The exit status once the process has ended, or -2 when it is still running after kPatience.
+long ExitStatus(Program& program) {
+  const DWORD waited =
+      WaitForSingleObject(program.process.hProcess, static_cast<DWORD>(kPatience.count() * 1000));
+  DWORD code = 0;
+  GetExitCodeProcess(program.process.hProcess, &code);
+  if (waited != WAIT_OBJECT_0) {
+    TerminateProcess(program.process.hProcess, 99);
+    return -2;
+  }
+  return static_cast<long>(static_cast<int>(code));
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  // WM_GETTEXT is carried across processes by the system.
+  const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto got =
+      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(got));
+  return text;
+}
+
+// The children of the main window in stacking order.
+std::vector<HWND> Controls(HWND window) {
+  std::vector<HWND> controls;
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    controls.push_back(child);
+  }
+  return controls;
+}
+
+struct MessageBoxSeen {
+  HWND box = nullptr;
+  std::wstring title;
+  std::wstring text;  // the longest static text in it
+};
+
+// A visible dialog of `processId` (a message box), once one is up.
+MessageBoxSeen WaitForMessageBox(DWORD processId) {
+  MessageBoxSeen seen;
+  WaitFor([&] {
+    struct Search {
+      DWORD processId;
+      HWND found;
+    } search{processId, nullptr};
+    EnumWindows(
+        [](HWND w, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          DWORD owner = 0;
+          GetWindowThreadProcessId(w, &owner);
+          if (owner == s->processId && IsWindowVisible(w) && ClassOf(w) == L"#32770") {
+            s->found = w;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    seen.box = search.found;
+    return seen.box != nullptr;
+  });
+  if (seen.box == nullptr) return seen;
+  seen.title = TextOf(seen.box);
+  for (HWND child = GetWindow(seen.box, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (CompareStringOrdinal(ClassOf(child).c_str(), -1, L"Static", -1, TRUE) != CSTR_EQUAL) {
+      continue;
+    }
+    const std::wstring text = TextOf(child);
+    if (text.size() > seen.text.size()) seen.text = text;
+  }
+  return seen;
+}
+
+void CloseMessageBox(const MessageBoxSeen& seen) {
+  PostMessageW(seen.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  WaitFor([&] { return !IsWindow(seen.box) || !IsWindowVisible(seen.box); });
+}
+
+void CheckFrame(HWND window) {
+  RECT outer{};
+  GetWindowRect(window, &outer);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  Check(outer.right - outer.left == 462 && outer.bottom - outer.top == 394,
+        "outer size 462x394, got " + std::to_string(outer.right - outer.left) + "x" +
+            std::to_string(outer.bottom - outer.top));
+  Check(outer.left == (screenWidth - 462) / 2 && outer.top == (screenHeight - 394) / 2,
+        "centred on the " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight) +
+            " screen, at " + std::to_string(outer.left) + "," + std::to_string(outer.top));
+  if (screenWidth == 1024 && screenHeight == 768) {
+    Check(outer.left == 281 && outer.top == 187, "at (281, 187) on a 1024x768 screen");
+  }
+  Check(TextOf(window) == L"Vantrel", "caption \"Vantrel\"");
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+  Check((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) != 0 &&
+            (style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) == 0,
+        "fixed frame with caption and system menu, no sizing border, no min/max box");
+}
+
+void RunHarvestAboutAndClose(const std::wstring& program_path, PageServer& server) {
+  Program program;
+  if (!Start(program_path, program)) {
+    Check(false, "vantrel.exe starts and shows its window");
+    return;
+  }
+  Check(true, "vantrel.exe starts and shows its window");
+  CheckFrame(program.window);
+
+  const std::vector<HWND> controls = Controls(program.window);
+  Check(controls.size() == 5, "five controls");
+  if (controls.size() != 5) return;
+  HWND about = controls[1];
+  HWND resultBox = controls[2];
+  HWND urlBox = controls[3];
+  HWND start = controls[4];
+  Check(TextOf(start) == Wide("开始获取") && TextOf(about) == Wide("关于作者") &&
+            TextOf(controls[0]) == Wide("网址"),
+        "button and label texts");
+
+  // Typing a URL and pressing Start.
+  const std::wstring url = vantrel::win32::WideFromText(server.Url("/contact"));
+  SendMessageW(urlBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  PostMessageW(start, BM_CLICK, 0, 0);
+  const std::wstring expected = L"sales@example.com\r\nsupport@example.org\r\n";
+  std::wstring got;
+  WaitFor([&] {
+    got = TextOf(resultBox);
+    return got.size() >= expected.size();
+  });
+  Check(got == expected, "the page's addresses in the result box, got \"" + Utf8(got) + "\"");
+
+  // About: its box, with the author credit under "信息：", and the window disabled meanwhile.
+  PostMessageW(about, BM_CLICK, 0, 0);
+  MessageBoxSeen box = WaitForMessageBox(program.process.dwProcessId);
+  Check(box.box != nullptr, "About shows a message box");
+  if (box.box != nullptr) {
+    Check(box.title == Wide("信息："),
+          "About box titled \"信息：\", got \"" + Utf8(box.title) + "\"");
+    const std::wstring credit =
+        vantrel::win32::WideFromText(vantrel::View(vantrel::AuthorCredit()));
+    Check(box.text == credit, "About box shows the author credit, got \"" + Utf8(box.text) + "\"");
+    Check(!IsWindowEnabled(program.window), "the window is disabled while About is up");
+    CloseMessageBox(box);
+    Check(WaitFor([&] { return IsWindowEnabled(program.window) != FALSE; }),
+          "the window is usable again once About is closed");
+  }
+
+  // A worker's message (nothing found for an empty URL box) leaves the window usable.
+  SendMessageW(urlBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  PostMessageW(start, BM_CLICK, 0, 0);
+  box = WaitForMessageBox(program.process.dwProcessId);
+  Check(box.box != nullptr, "an empty URL box leads to a message box");
+  if (box.box != nullptr) {
+    Check(box.text == Wide("匹配失败，请检检查正则语句是否有误，数量：0"),
+          "the no-match message, got \"" + Utf8(box.text) + "\"");
+    Check(IsWindowEnabled(program.window) != FALSE, "a worker's box leaves the window usable");
+    CloseMessageBox(box);
+  }
+  Check(TextOf(resultBox) == expected, "the result box is unchanged by a harvest that found none");
+
+  PostMessageW(program.window, WM_CLOSE, 0, 0);
+  const long status = ExitStatus(program);
+  Check(status == 0,
+        "closing the window ends the process with status 0, got " + std::to_string(status));
+  CloseHandle(program.process.hThread);
+  CloseHandle(program.process.hProcess);
+}
+
+void RunCloseWhileHarvestWaits(const std::wstring& program_path, PageServer& server) {
+  Program program;
+  if (!Start(program_path, program)) {
+    Check(false, "vantrel.exe starts again");
+    return;
+  }
+  const std::vector<HWND> controls = Controls(program.window);
+  if (controls.size() != 5) {
+    Check(false, "five controls");
+    return;
+  }
+  const int before = server.HangingRequests();
+  const std::wstring url = vantrel::win32::WideFromText(server.Url("/hang"));
+  SendMessageW(controls[3], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  PostMessageW(controls[4], BM_CLICK, 0, 0);
+  Check(WaitFor([&] { return server.HangingRequests() > before; }),
+        "the harvest's request reaches the server and waits");
+  PostMessageW(program.window, WM_CLOSE, 0, 0);
+  const long status = ExitStatus(program);
+  Check(status == 0, "closing the window while a harvest waits ends with status 0, got " +
+                         std::to_string(status));
+  CloseHandle(program.process.hThread);
+  CloseHandle(program.process.hProcess);
+}
+
+std::wstring DefaultProgramPath() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path = self;
+  path.resize(path.find_last_of(L"\\/") + 1);
+  return path + L"vantrel.exe";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  WSADATA winsock;
+  if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 2;
+  std::wstring programPath = DefaultProgramPath();
+  if (argc > 1) programPath = Wide(argv[1]);
+  {
+    PageServer server(
+        "<html><body><p>Write to sales@example.com, or to support@example.org for help.</p>"
+        "</body></html>");
+    RunHarvestAboutAndClose(programPath, server);
+    RunCloseWhileHarvestWaits(programPath, server);
+  }
+  WSACleanup();
+  std::printf("window driver: %d failed check(s)\n", failures);
+  return failures == 0 ? 0 : 1;
+}
