@@ -128,8 +128,13 @@ TEST(HarvestExeTest, PrintsAddressesOrSaysWhyNot) {
        "admin@example.com\nSales@Shop.Example.com\nadmin@example.com\n",
        ""},
       {"no address", {server.Origin() + "/plain"}, 1, "", noMatch},
-      {"unreachable host", {unreachable}, 1, "", noMatch},
-      {"no URL", {}, 2, "", "usage: vantrel-harvest URL"},
+      {"unreachable host",
+       {unreachable},
+       1,
+       "",
+       "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closed.port()) +
+           ": Connection refused"},
+      {"no URL", {}, 2, "", "usage: vantrel-harvest [-v] [--max-bytes N] URL"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
