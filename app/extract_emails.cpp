@@ -1,5 +1,7 @@
 #include "app/extract_emails.h"
 
+#include <utility>
+
 #include "match/find_emails.h"
 #include "text/codepage.h"
 
@@ -19,10 +21,8 @@ const Text& NoMatchMessage() {
 
 constexpr int kMessageStyle = kMbOk | kMbIconError;  // 16
 
-}  // namespace
-
-int ExtractEmails(const Text& text, WindowServices& services) {
-  const FoundMatches found = FindEmails(text);
+// Appends the addresses `found` holds, or shows why there are none.
+int AppendFound(const FoundMatches& found, WindowServices& services) {
   if (!found.ok()) {
     services.ShowMessage(CreateFailedMessage(), kMessageStyle);
     return 0;
@@ -35,6 +35,16 @@ int ExtractEmails(const Text& text, WindowServices& services) {
     services.AppendControlText(Control::超级编辑框1, ConcatText({View(match), "\r\n"}));
   }
   return static_cast<int>(found.texts().size());
+}
+
+}  // namespace
+
+int ExtractEmails(const Text& text, WindowServices& services) {
+  return AppendFound(FindEmails(text), services);
+}
+
+int ExtractEmails(Text&& text, WindowServices& services) {
+  return AppendFound(FindEmails(std::move(text)), services);
 }
 
 }  // namespace vantrel

@@ -13,6 +13,9 @@ namespace vantrel {
 // were appended. When the pattern cannot be run, or nothing matches, shows the matching message
 // (style 16, default title) and returns 0.
 int ExtractEmails(const Text& text, WindowServices& services);
+// The same for a page the caller no longer needs: the search takes `text` over instead of copying
+// it, and leaves it empty or unspecified.
+int ExtractEmails(Text&& text, WindowServices& services);
 
 }  // namespace vantrel
 

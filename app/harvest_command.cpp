@@ -76,7 +76,7 @@ std::string OutcomeLine(const HarvestCommand& command, const FetchedPage& page, 
 int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err) {
   const auto start = std::chrono::steady_clock::now();
   const Text url = GbkFromUtf8(command.url);
-  const FetchedPage page = FetchPage(url, command.maxBodyBytes);
+  FetchedPage page = FetchPage(url, command.maxBodyBytes);
   int addresses = 0;
   bool written = true;
   if (!page.outcome.ok()) {
@@ -88,7 +88,8 @@ int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* 
     }
     PrintServices printer(url, out, err);
     HeldMessages services(printer);
-    addresses = ExtractEmails(page.text, services);
+    // The text is handed over (no second copy of the page); only the outcome is used below.
+    addresses = ExtractEmails(std::move(page.text), services);
     written = printer.Flush();
     if (page.outcome.httpStatus >= 400) {
       Say(err, StatusLine(page.outcome) + ", " + std::to_string(addresses) +

@@ -29,7 +29,7 @@ void HarvestPage(WindowServices& services) {
     const Text url = services.ReadControlText(Control::编辑框1);
     page = std::move(FetchPage(url).text);
   }  // the URL, the outcome and the body are released before the search
-  ExtractEmails(page, services);
+  ExtractEmails(std::move(page), services);  // the search takes the page over: no second copy
 }
 
 }  // namespace vantrel

@@ -22,16 +22,33 @@ FoundMatches FoundMatches::Found(std::vector<Text> texts) {
   return result;
 }
 
-FoundMatches FindEmails(const Text& text) {
-  RegexObject regex;
-  const RegexOptions options{
-      .caseSensitive = false, .multiline = false, .global = true, .replaceQuoteMarker = true};
-  if (!regex.Create(EmailPattern, text, options)) return FoundMatches::Failed(regex.error());
+namespace {
+
+const RegexOptions kEmailOptions{
+    .caseSensitive = false, .multiline = false, .global = true, .replaceQuoteMarker = true};
+
+// The match texts of a Create that has run over the page.
+FoundMatches Collect(const RegexObject& regex, bool created) {
+  if (!created) return FoundMatches::Failed(regex.error());
   const int count = regex.MatchCount();
   std::vector<Text> texts;
   texts.reserve(static_cast<std::size_t>(count));
   for (int i = 1; i <= count; ++i) texts.push_back(regex.MatchText(i));
   return FoundMatches::Found(std::move(texts));
+}
+
+}  // namespace
+
+FoundMatches FindEmails(const Text& text) {
+  RegexObject regex;
+  const bool created = regex.Create(EmailPattern, text, kEmailOptions);
+  return Collect(regex, created);
+}
+
+FoundMatches FindEmails(Text&& text) {
+  RegexObject regex;
+  const bool created = regex.Create(EmailPattern, std::move(text), kEmailOptions);
+  return Collect(regex, created);
 }
 
 }  // namespace vantrel

@@ -33,6 +33,9 @@ class FoundMatches {
 
 // All matches of EmailPattern in `text`: case ignored, every match left to right, repeats kept.
 FoundMatches FindEmails(const Text& text);
+// The same for a page the caller no longer needs: the search takes `text` over instead of copying
+// it, and leaves it empty or unspecified.
+FoundMatches FindEmails(Text&& text);
 
 }  // namespace vantrel
 

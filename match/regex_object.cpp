@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match/regex_engine.h"
@@ -67,6 +68,19 @@ std::unique_ptr<RegexObject> RegexObject::Clone() const {
 }
 
 bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOptions& options) {
+  bool withImage = false;
+  if (!PrepareComponent(pattern, options, withImage)) return false;
+  return RunOver(std::make_shared<const Subject>(View(subject), withImage));
+}
+
+bool RegexObject::Create(const Text& pattern, Text&& subject, const RegexOptions& options) {
+  bool withImage = false;
+  if (!PrepareComponent(pattern, options, withImage)) return false;
+  return RunOver(std::make_shared<const Subject>(std::move(subject), withImage));
+}
+
+bool RegexObject::PrepareComponent(const Text& pattern, const RegexOptions& options,
+                                   bool& withImage) {
   component_.reset();
   matches_.reset();
   subject_.reset();
@@ -89,21 +103,23 @@ bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOp
   component->engine =
       MakeEngine(View(component->pattern),
                  {.ignoreCase = component->ignoreCase, .multiline = component->multiline}, &why);
-  component_ = component;
-
-  const bool withImage = component->engine && component->engine->NeedsImage();
-  auto held = std::make_shared<const Subject>(View(subject), withImage);
-  subject_ = held;
   if (!component->engine) {
     error_ = why.message;
     errorOffset_ = why.offset;
-    return false;
   }
+  component_ = component;
+  withImage = component->engine && component->engine->NeedsImage();
+  return true;
+}
+
+bool RegexObject::RunOver(std::shared_ptr<const Subject> subject) {
+  subject_ = subject;
+  if (!component_->engine) return false;  // error_ already says why
 
   auto matches = std::make_shared<MatchCollection>();
-  matches->engine = component->engine;
-  matches->subject = held;
-  if (!component->engine->Execute(*held, component->global, matches->list)) {
+  matches->engine = component_->engine;
+  matches->subject = std::move(subject);
+  if (!component_->engine->Execute(*matches->subject, component_->global, matches->list)) {
     error_ = matches->list.error;
     return false;
   }

@@ -51,6 +51,10 @@ class RegexObject {
   // or not anything matched; false when the component is missing, the pattern is not valid or the
   // search reached a limit, and error() then says why. Replaces everything an earlier Create set.
   bool Create(const Text& pattern, const Text& subject, const RegexOptions& options = {});
+  // The same for a subject the caller no longer needs: the object takes the text over and, for the
+  // linear engine, writes its one-byte image over the text's own bytes, so a large page is never
+  // copied whole. `subject` is left empty or unspecified.
+  bool Create(const Text& pattern, Text&& subject, const RegexOptions& options = {});
 
   // Why the last Create returned false, in the engine's words; empty after a Create that ran and
   // before any.
@@ -97,6 +101,11 @@ class RegexObject {
   // The 0-based slot of match `index` (1-based), or false when there is none.
   bool FindMatch(int index, std::size_t& slot) const;
   int PositionOf(const Text& text, int firstIndex) const;
+  // The first half of Create: clears everything, then sets up the component. False when there is
+  // no component to set up; `withImage` says whether the engine searches the subject's image.
+  bool PrepareComponent(const Text& pattern, const RegexOptions& options, bool& withImage);
+  // The second half: holds `subject` and runs the component over it.
+  bool RunOver(std::shared_ptr<const Subject> subject);
 
   std::shared_ptr<const RegexComponent> component_;  // the compiled pattern and its settings
   std::shared_ptr<const MatchCollection> matches_;   // the matches of the last Create

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "match/regex_object.h"
@@ -89,6 +90,39 @@ TEST(ExtractEmails, SamePageTwiceListsItTwice) {
   EXPECT_EQ(ExtractEmails(page, services), 2);
   EXPECT_EQ(ExtractEmails(page, services), 2);
   EXPECT_EQ(services.texts[Control::超级编辑框1], "a@b.c\r\nx.y@z.w\r\na@b.c\r\nx.y@z.w\r\n");
+}
+
+// A page handed over lists the same addresses in the same order, and shows the same message, as the
+// same page copied in.
+TEST(ExtractEmails, HandedOverPageListsWhatACopiedOneLists) {
+  struct Case {
+    const char* name;
+    Text page;
+    int expected;
+  } cases[] = {
+      {"ASCII", "mail a@b.c or x.y@z.w, a@b.c", 3},
+      {"double-byte text",
+       "\xD6\xD0\xCE\xC4"
+       "mail:user-1+tag@mail.example-host.cn\xA3\xAC\xD6\xD0x@y.zz",
+       2},
+      {"no address", "\xD6\xD0\xCE\xC4 no at sign", 0},
+      {"empty page", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingServices copied;
+    EXPECT_EQ(ExtractEmails(c.page, copied), c.expected);
+    RecordingServices moved;
+    Text handed = c.page;
+    EXPECT_EQ(ExtractEmails(std::move(handed), moved), c.expected);
+    EXPECT_EQ(moved.appended, copied.appended);
+    EXPECT_EQ(moved.texts[Control::超级编辑框1], copied.texts[Control::超级编辑框1]);
+    ASSERT_EQ(moved.messages.size(), copied.messages.size());
+    EXPECT_EQ(moved.messages.size(), c.expected == 0 ? 1u : 0u);
+    for (std::size_t i = 0; i < moved.messages.size(); ++i) {
+      EXPECT_EQ(moved.messages[i].text, copied.messages[i].text);
+    }
+  }
 }
 
 TEST(ExtractEmails, NoAddressShowsTheNoMatchMessage) {

@@ -26,6 +26,54 @@ TEST(RegexObject, EmailPatternFindsBothAddresses) {
   EXPECT_EQ(regex.MatchText(-1), "");
 }
 
+// Create with a subject handed over reads back exactly as with the subject copied: matches, their
+// positions in the page, groups, the replacement, for the linear and the general engine alike.
+TEST(RegexObject, HandedOverSubjectReadsLikeACopiedOne) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Text subject;
+    int count;
+  } cases[] = {
+      {"e-mail, ASCII", EmailPattern, "a@b.c x.y@z.w", 2},
+      {"e-mail among double-byte text", EmailPattern,
+       "\xD6\xD0\xCE\xC4u.v@w.xy\xA3\xAC\xD6\xD0p@q.rs", 2},
+      {"groups over double-byte text", "(\\w+)=(\\w*)", "\xC4\xE3k=v\xBA\xC3 n= z=1", 3},
+      {"non-ASCII literal", "\xD6\xD0(\\d)",
+       "1\xD6\xD0"
+       "2 \xD6\xD0"
+       "3",
+       2},
+      {"back-reference (general engine)", "(a+)b\\1",
+       "\xD6\xD0"
+       "aabaa ab aba",
+       2},
+      {"empty subject", "a", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegexObject copied;
+    ASSERT_TRUE(copied.Create(c.pattern, c.subject));
+    RegexObject moved;
+    Text handed = c.subject;
+    ASSERT_TRUE(moved.Create(c.pattern, std::move(handed)));
+    ASSERT_EQ(copied.MatchCount(), c.count);
+    ASSERT_EQ(moved.MatchCount(), c.count);
+    EXPECT_EQ(moved.SubmatchCount(), copied.SubmatchCount());
+    for (int i = 1; i <= c.count; ++i) {
+      int copiedAt = -9;
+      int movedAt = -9;
+      EXPECT_EQ(moved.MatchText(i, &movedAt), copied.MatchText(i, &copiedAt));
+      EXPECT_EQ(movedAt, copiedAt);
+      for (int g = 1; g <= copied.SubmatchCount(); ++g) {
+        EXPECT_EQ(moved.SubmatchText(i, g, &movedAt), copied.SubmatchText(i, g, &copiedAt));
+        EXPECT_EQ(movedAt, copiedAt);
+      }
+    }
+    EXPECT_EQ(moved.ReplaceMatches("<$&>"), copied.ReplaceMatches("<$&>"));
+  }
+}
+
 TEST(RegexObject, EmptySubjectRunsAndMatchesNothing) {
   RegexObject regex;
   EXPECT_TRUE(regex.Create(EmailPattern, "", kEmailSearch));
