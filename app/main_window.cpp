@@ -190,26 +190,12 @@ void MainWindow::AppendToControl(Control control, const Text& text) {
 
 void MainWindow::QueueAppend(const Text& text) {
   if (text.empty()) return;
-  bool first = false;
-  {
-    std::lock_guard<std::mutex> lock(queuedMutex_);
-    first = queued_.empty();
-    queued_.append(text.data(), text.size());
-  }
-  // One flush is asked for per batch: appends that arrive before it runs join the batch.
-  if (first)
+  if (queued_.Push(View(text)))
     QMetaObject::invokeMethod(
         this, [this] { FlushQueuedAppends(); }, Qt::QueuedConnection);
 }
 
-void MainWindow::FlushQueuedAppends() {
-  std::string batch;
-  {
-    std::lock_guard<std::mutex> lock(queuedMutex_);
-    batch.swap(queued_);
-  }
-  InsertAtEnd(batch);
-}
+void MainWindow::FlushQueuedAppends() { InsertAtEnd(queued_.Take()); }
 
 void MainWindow::InsertAtEnd(std::string_view gbk) {
   if (gbk.empty()) return;

@@ -11,10 +11,10 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "app/append_queue.h"
 #include "app/author_credit.h"
 // The meta-object compiler does not read identifiers beyond ASCII, such as the control names.
 #ifndef Q_MOC_RUN
@@ -89,8 +89,7 @@ class MainWindow final : public QWidget {
   std::array<QWidget*, 5> controls_{};   // by Control
   QPlainTextEdit* resultBox_ = nullptr;  // 超级编辑框1
   bool frameFitted_ = false;
-  std::mutex queuedMutex_;
-  std::string queued_;  // code-page 936 text waiting for the GUI thread
+  AppendQueue queued_;  // workers' appends waiting for the GUI thread
 };
 
 }  // namespace vantrel

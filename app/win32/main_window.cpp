@@ -198,14 +198,7 @@ bool MainWindow::OnWindowThread() const { return GetCurrentThreadId() == windowT
 bool MainWindow::QueueAppend(const Text& text) {
   if (!alive_) return false;
   if (text.empty()) return true;
-  bool first = false;
-  {
-    std::lock_guard<std::mutex> lock(queuedMutex_);
-    first = queued_.empty();
-    queued_.append(text.data(), text.size());
-  }
-  // One flush is asked for per batch: appends that arrive before it runs join the batch.
-  if (first) PostMessageW(window_, kFlushAppendsMessage, 0, 0);
+  if (queued_.Push(View(text))) PostMessageW(window_, kFlushAppendsMessage, 0, 0);
   return true;
 }
 
@@ -220,14 +213,7 @@ void MainWindow::OnFlushRequested() {
   FlushQueuedAppends();
 }
 
-void MainWindow::FlushQueuedAppends() {
-  std::string batch;
-  {
-    std::lock_guard<std::mutex> lock(queuedMutex_);
-    batch.swap(queued_);
-  }
-  InsertAtEnd(batch);
-}
+void MainWindow::FlushQueuedAppends() { InsertAtEnd(queued_.Take()); }
 
 void MainWindow::InsertAtEnd(std::string_view gbk) {
   if (gbk.empty()) return;

@@ -10,10 +10,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "app/append_queue.h"
 #include "app/win32/base_window.h"
 #include "app/win32/caption_label.h"
 #include "app/window_services.h"
@@ -98,8 +98,7 @@ class MainWindow final : public BaseWindow<MainWindow> {
   HWND resultBox_ = nullptr;    // 超级编辑框1
   HWND urlBox_ = nullptr;       // 编辑框1
   HWND startButton_ = nullptr;  // 按钮1
-  std::mutex queuedMutex_;
-  std::string queued_;  // code-page 936 text waiting for the window's thread
+  AppendQueue queued_;          // workers' appends waiting for the window's thread
   DWORD lastInsertTick_ = 0;
   // Kept here so that a worker's append asks the system nothing about the window.
   DWORD windowThread_ = 0;
