@@ -1,16 +1,15 @@
 // The subject of a match as the engines see it: the UTF-16 code units of a code-page 936 text and,
 // for the linear-time engine, a one-byte-per-code-unit image of them.
 //
-// In the image every code unit below 0x80 is itself and every other code unit is kImagePlaceholder,
-// so an offset into the image is the offset of the same code unit. The placeholder is a byte that
-// no ASCII literal, ASCII class or \w \d can match, with or without case folding; only "." and
-// negated classes (\W, \D, [^...]) match it, exactly as they match any non-ASCII code unit.
+// In the image every code unit below 0x80 is itself and every other code unit is a byte of 0x80 or
+// above (see subject_image.h), so an offset into the image is the offset of the same code unit. No
+// ASCII literal, ASCII class or \w \d can match such a byte, with or without case folding; only "."
+// and negated classes (\W, \D, [^...]) match it, exactly as they match any non-ASCII code unit.
 //
-// A subject made with an image keeps the image and, beside it, only the code units that the image
-// shows as placeholders, in order; the full code units are put together from the two on first use.
-// So a search that needs nothing but the image (the linear engine over an ASCII match) never pays
-// for the two bytes per code unit. A subject made without an image holds the code units from the
-// start.
+// A subject made with an image keeps the image and, beside it, one byte for each high image byte,
+// from which the full code units are put together on first use. So a search that needs nothing but
+// the image (the linear engine over an ASCII match) never pays for the two bytes per code unit.
+// A subject made without an image holds the code units from the start.
 #ifndef VANTREL_MATCH_SUBJECT_H_
 #define VANTREL_MATCH_SUBJECT_H_
 
@@ -22,8 +21,6 @@
 #include "text/values.h"
 
 namespace vantrel {
-
-inline constexpr char kImagePlaceholder = '\x80';
 
 class Subject {
  public:
@@ -52,14 +49,14 @@ class Subject {
   struct FreeDeleter {
     void operator()(void* p) const noexcept { CheckedFree(p); }
   };
-  void MakeImage(std::string_view gbk);
+  void MakeImage(const char* gbk, std::size_t n, char* image);
   void MakeUnits(std::string_view gbk);
   void UnitsFromImage() const;
 
   const char* image_ = nullptr;  // in imageStore_ or ownedImage_
   std::unique_ptr<char[], FreeDeleter> imageStore_;
   Text ownedImage_;
-  std::unique_ptr<char16_t[], FreeDeleter> wide_;  // the placeholders' code units, in order
+  std::unique_ptr<unsigned char[], FreeDeleter> next_;  // see subject_image.h
   std::size_t size_ = 0;
   mutable std::once_flag unitsOnce_;
   mutable std::unique_ptr<char16_t[], FreeDeleter> units_;

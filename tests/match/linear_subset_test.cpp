@@ -110,7 +110,7 @@ TEST(DeriveLiteralRun, EmailPatternNeedsTheAtSignInARunOfItsCharacters) {
   EXPECT_EQ(MemberBytes(*run), Sorted(std::string(kWord) + "+-.@"));
   EXPECT_EQ(run->before, 1u);  // \w+ ahead of it
   EXPECT_EQ(run->after, 3u);   // \w+ \. \w+ behind it
-  EXPECT_FALSE(run->members[static_cast<unsigned char>(kImagePlaceholder)]);
+  for (int high = 0x80; high <= 0xFF; ++high) EXPECT_FALSE(run->members[high]) << high;
 }
 
 // A literal is kept only when every match must hold it: through sequences, groups, counted and
@@ -186,8 +186,9 @@ TEST(DeriveLiteralRun, RoomAroundTheLiteralIsTheLeastTheItemsAroundItMatch) {
   }
 }
 
-// The members are every byte any match can hold: "." and negations take the placeholder (and
-// everything but a line feed), case folding adds the other case, ranges are whole.
+// The members are every byte any match can hold: "." and negations take the high bytes that
+// stand for non-ASCII characters (and everything but a line feed), case folding adds the other
+// case, ranges are whole.
 TEST(DeriveLiteralRun, MembersCoverEveryCharacterAMatchCanHold) {
   struct Case {
     const char* pattern;
@@ -208,8 +209,7 @@ TEST(DeriveLiteralRun, MembersCoverEveryCharacterAMatchCanHold) {
     SCOPED_TRACE(pattern);
     const auto run = DeriveLiteralRun(pattern, true);
     ASSERT_TRUE(run.has_value());
-    EXPECT_TRUE(run->members[static_cast<unsigned char>(kImagePlaceholder)]);
-    EXPECT_TRUE(run->members[0xFF]);
+    for (int high = 0x80; high <= 0xFF; ++high) EXPECT_TRUE(run->members[high]) << high;
   }
   const auto dot = DeriveLiteralRun(".@", false);
   ASSERT_TRUE(dot.has_value());

@@ -267,7 +267,7 @@ TEST(Engines, LiteralRunSearchFindsWhatTheWholeImageSearchFinds) {
 }
 
 // Runs at the very start and end of the subject, runs that hold the literal several times, runs
-// cut by a placeholder or a line feed, and a literal in a run that holds no match.
+// cut by a non-ASCII character or a line feed, and a literal in a run that holds no match.
 TEST(Engines, LiteralRunSearchAtRunEdges) {
   struct Case {
     const char* pattern;
@@ -306,14 +306,17 @@ TEST(Engines, LiteralRunSearchAtRunEdges) {
   }
 }
 
-// The placeholder byte stands for every non-ASCII code unit; it must not be taken for a letter
-// when case is ignored, nor for a word character or digit.
+// In the image every non-ASCII code unit is a byte of 0x80 or above (its character's first byte);
+// none of them may be taken for a letter when case is ignored, nor for a word character or digit,
+// whichever lead byte it is.
 TEST(Engines, NonAsciiCodeUnitsMatchOnlyDotAndNegations) {
-  const std::string text = "\xD6\xD0\x80\xA3\xC1";  // 中 € Ａ
+  std::string text = "\x80\xFF";  // the euro sign and the one-byte U+F8F5
+  for (int lead = 0x81; lead <= 0xFE; ++lead) text += {static_cast<char>(lead), '\xA1'};
+  const int all = 2 + (0xFE - 0x81 + 1);
   struct Case {
     const char* pattern;
     int expected;
-  } cases[] = {{".", 3},   {"\\W", 3},       {"\\D", 3},   {"[^a]", 3},
+  } cases[] = {{".", all}, {"\\W", all},     {"\\D", all}, {"[^a]", all},
                {"\\w", 0}, {"[\\x00-z]", 0}, {"[a-z]", 0}, {"\\d", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
@@ -331,7 +334,7 @@ TEST(Engines, NonAsciiCodeUnitsMatchOnlyDotAndNegations) {
   }
 }
 
-// The linear engine sees every non-ASCII code unit as one placeholder byte that no ASCII letter
+// The linear engine sees every non-ASCII code unit as a byte of 0x80 or above that no ASCII letter
 // matches. That stays exact while the general engine, folding by Unicode, folds no character of
 // code page 936 onto an ASCII letter (the Kelvin sign and the long s would be such characters),
 // and while no character decodes to a surrogate, which would change what UTF mode sees.

@@ -6,10 +6,25 @@
 #include <random>
 #include <string>
 
+#include "match/subject_image.h"
 #include "text/codepage.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
+
+// The image shows each code unit below 0x80 as itself and every other one as a byte of 0x80 or
+// above.
+void ExpectImageOf(std::string_view image, std::u16string_view units) {
+  ASSERT_EQ(image.size(), units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (units[i] < 0x80) {
+      ASSERT_EQ(image[i], static_cast<char>(units[i])) << "unit " << i;
+    } else {
+      ASSERT_TRUE(IsHighImageByte(image[i])) << "unit " << i;
+    }
+  }
+}
 
 // The image made in the conversion pass must agree with the plain conversion, code unit by code
 // unit, whatever mix of ASCII, double-byte, stray and single high bytes the text holds.
@@ -26,11 +41,7 @@ TEST(Subject, UnitsAndImageAgreeWithPlainConversion) {
     const Subject subject(text, true);
     const std::u16string expected = GbkToUtf16Units(text);
     ASSERT_EQ(subject.Units(), expected);
-    ASSERT_EQ(subject.Image().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      const char want = expected[i] < 0x80 ? static_cast<char>(expected[i]) : kImagePlaceholder;
-      ASSERT_EQ(subject.Image()[i], want) << "unit " << i;
-    }
+    ExpectImageOf(subject.Image(), expected);
     EXPECT_EQ(subject.GbkText(), Utf16UnitsToGbk(expected));
     const Subject withoutImage(text, false);
     for (std::size_t start = 0; start < expected.size(); start += 3) {
@@ -74,9 +85,36 @@ TEST(Subject, ArbitraryBytesDecodeAsPlainConversion) {
     const Subject subject(text, true);
     const std::u16string expected = GbkToUtf16Units(text);
     ASSERT_EQ(subject.Units(), expected);
-    for (std::size_t i = 0; i < expected.size(); ++i)
-      ASSERT_EQ(subject.Image()[i],
-                expected[i] < 0x80 ? static_cast<char>(expected[i]) : kImagePlaceholder);
+    ExpectImageOf(subject.Image(), expected);
+  }
+}
+
+// Long stretches of double-byte characters and of ASCII are taken sixteen bytes at a time; where
+// such a stretch breaks off (a second byte below 0x80, a single high byte, a lone first byte, a
+// zero) at any offset within a block, the subject must still be that of the plain conversion.
+TEST(Subject, BlocksOfCharactersBreakingOffAnywhere) {
+  const std::string pieces[] = {"\xD6\xD0", "\xB0\xA1", "\xFE\xFE", "\x81\x81", "\x81\x40",
+                                "\xA1\x7E", "\x80",     "\xFF",     "\xD6",     "abcdefgh",
+                                "x",        "@",        "\xD6@",    "\x81\x80"};
+  std::mt19937 random(16);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 60);
+    for (int k = 0; k < count; ++k) {
+      // Mostly the common characters, so that whole blocks of sixteen bytes occur.
+      const std::size_t piece = random() % 3 == 0 ? random() % std::size(pieces) : random() % 2;
+      text += pieces[piece];
+    }
+    if (round % 5 == 0) text.insert(random() % (text.size() + 1), 1, '\0');
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::u16string expected = GbkToUtf16Units(UpToFirstZero(text));
+    const Subject borrowed(text, true);
+    ASSERT_EQ(borrowed.Units(), expected);
+    ExpectImageOf(borrowed.Image(), expected);
+    const Subject handedOver(MakeText(text), true);
+    ASSERT_EQ(handedOver.Image(), borrowed.Image());
+    ASSERT_EQ(handedOver.Units(), expected);
+    ASSERT_EQ(Subject(text, false).Units(), expected);
   }
 }
 
@@ -117,10 +155,7 @@ TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
   const std::u16string expected = GbkToUtf16Units(text);
   const Subject withImage(text, true);
   ASSERT_EQ(withImage.Size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i)
-    ASSERT_EQ(withImage.Image()[i],
-              expected[i] < 0x80 ? static_cast<char>(expected[i]) : kImagePlaceholder)
-        << "unit " << i;
+  ExpectImageOf(withImage.Image(), expected);
   EXPECT_TRUE(withImage.Units() == expected);
   const Subject plain(text, false);
   EXPECT_TRUE(plain.Units() == expected);

@@ -1,0 +1,209 @@
+#include "match/subject_image.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "text/codepage.h"
+
+namespace vantrel {
+namespace {
+
+// How a byte of 0x80 or above decodes, given the byte after it (0 at the end of the text): one
+// code unit, made from that byte alone (a single-byte character, or "?" for a byte that begins no
+// valid character) or from the two bytes together.
+struct HighByteStep {
+  char16_t unit;
+  std::uint8_t length;
+};
+
+struct HighByteSteps {
+  HighByteStep pair[0x80][0x100];
+  // True when every two bytes from 0x81..0xFE make one character of a code unit of 0x80 or above,
+  // so that a stretch of such bytes that starts a character can be split into pairs blindly.
+  bool highPairsAreCharacters = true;
+};
+
+// Made once from GbkToUtf16Units itself, two bytes at a time, so the pass below decodes exactly as
+// it does: a two-byte sequence that gives one code unit is one character; one that gives two
+// code units decodes its first byte alone.
+std::unique_ptr<HighByteSteps> BuildHighByteSteps() {
+  auto steps = std::make_unique<HighByteSteps>();
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const char lead = static_cast<char>(b);
+    steps->pair[b - 0x80][0] = {GbkToUtf16Units(std::string_view(&lead, 1)).at(0), 1};
+    for (int t = 1; t <= 0xFF; ++t) {
+      const char bytes[2] = {lead, static_cast<char>(t)};
+      const std::u16string units = GbkToUtf16Units(std::string_view(bytes, 2));
+      const HighByteStep step{units.at(0), static_cast<std::uint8_t>(units.size() == 1 ? 2 : 1)};
+      steps->pair[b - 0x80][t] = step;
+      if (b >= 0x81 && b <= 0xFE && t >= 0x81 && t <= 0xFE &&
+          (step.length != 2 || step.unit < 0x80))
+        steps->highPairsAreCharacters = false;
+    }
+  }
+  return steps;
+}
+
+const HighByteSteps& GetHighByteSteps() {
+  static const std::unique_ptr<HighByteSteps> steps = BuildHighByteSteps();
+  return *steps;
+}
+
+// True when `lead` and `trail` lie in the ranges of a double-byte character.
+inline bool LooksLikePair(unsigned char lead, unsigned char trail) {
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// The pass itself. ASCII is copied as it is and double-byte characters of the common ranges are
+// split into first and next bytes, sixteen text bytes at a time where the processor has SSE2
+// (every x86-64 processor has); everything else goes one character at a time by the table.
+class ImageWriter {
+ public:
+  ImageWriter(const unsigned char* text, std::size_t n, char* image, unsigned char* next)
+      : steps_(GetHighByteSteps()), text_(text), n_(n), image_(image), next_(next) {}
+
+  ImageExtent Run() {
+    while (i_ < n_) {
+      const unsigned char b = text_[i_];
+      if (b < 0x80) {
+        if (b == 0) break;
+        if (!AsciiBlock()) image_[j_++] = static_cast<char>(text_[i_++]);
+      } else if (!PairBlock()) {
+        HighCharacter(b);
+      }
+    }
+    return {j_, k_};
+  }
+
+ private:
+  // One character that starts with the high byte `b`, by the table. The branch on the two bytes'
+  // ranges lets the processor run ahead instead of waiting on the table for where the next
+  // character starts; the table has the last word.
+  void HighCharacter(unsigned char b) {
+    const unsigned char t = i_ + 1 < n_ ? text_[i_ + 1] : 0;
+    const HighByteStep step = steps_.pair[b - 0x80][t];
+    if (step.unit < 0x80) {
+      image_[j_++] = static_cast<char>(step.unit);
+    } else {
+      image_[j_++] = static_cast<char>(b);
+      next_[k_++] = t;
+    }
+    i_ += LooksLikePair(b, t) && step.length == 2 ? 2 : step.length;
+  }
+
+#if defined(__SSE2__)
+  // The ASCII other than zero among the next sixteen bytes, up to the first other byte, copied;
+  // false when fewer than sixteen bytes are left.
+  bool AsciiBlock() {
+    if (i_ + 16 > n_) return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i_));
+    const __m128i zero = _mm_cmpeq_epi8(v, _mm_setzero_si128());
+    const unsigned others = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, zero)));
+    if (others == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(image_ + j_), v);
+      i_ += 16;
+      j_ += 16;
+      return true;
+    }
+    // A partial store could reach text bytes not read yet when the image lies behind the text.
+    const auto plain = static_cast<std::size_t>(__builtin_ctz(others));
+    for (std::size_t c = 0; c < plain; ++c) image_[j_ + c] = static_cast<char>(text_[i_ + c]);
+    i_ += plain;
+    j_ += plain;
+    return plain > 0;
+  }
+
+  // The double-byte characters among the next sixteen bytes while both their bytes lie in
+  // 0x81..0xFE: the first bytes go to the image, the second ones to the next bytes. False when
+  // none is taken.
+  bool PairBlock() {
+    if (!steps_.highPairsAreCharacters || i_ + 16 > n_) return false;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i_));
+    const __m128i shifted = _mm_xor_si128(v, _mm_set1_epi8(static_cast<char>(0x80)));  // 0x01..0x7E
+    const __m128i inRange = _mm_and_si128(_mm_cmpgt_epi8(shifted, _mm_setzero_si128()),
+                                          _mm_cmplt_epi8(shifted, _mm_set1_epi8(0x7F)));
+    const unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(inRange)) & 0xFFFF;
+    if (outside == 0) {
+      const __m128i firsts = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
+      const __m128i seconds = _mm_srli_epi16(v, 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(image_ + j_), _mm_packus_epi16(firsts, firsts));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(next_ + k_), _mm_packus_epi16(seconds, seconds));
+      i_ += 16;
+      j_ += 8;
+      k_ += 8;
+      return true;
+    }
+    const auto pairs = static_cast<std::size_t>(__builtin_ctz(outside)) / 2;
+    for (std::size_t c = 0; c < pairs; ++c) {
+      image_[j_++] = static_cast<char>(text_[i_]);
+      next_[k_++] = text_[i_ + 1];
+      i_ += 2;
+    }
+    return pairs > 0;
+  }
+#else
+  bool AsciiBlock() { return false; }
+  bool PairBlock() { return false; }
+#endif
+
+  const HighByteSteps& steps_;
+  const unsigned char* text_;
+  std::size_t n_;
+  char* image_;
+  unsigned char* next_;
+  std::size_t i_ = 0;  // text bytes read
+  std::size_t j_ = 0;  // image bytes written
+  std::size_t k_ = 0;  // next bytes written
+};
+
+// The number of bytes from `p` that are ASCII other than zero, eight at a time while it can.
+std::size_t PlainAsciiRun(const unsigned char* p, std::size_t n) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+  std::size_t i = 0;
+  while (i + 8 <= n) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const bool hasZero = ((w - kLowBits) & ~w & kHighBits) != 0;
+    if ((w & kHighBits) != 0 || hasZero) break;
+    i += 8;
+  }
+  while (i < n && p[i] != 0 && p[i] < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+ImageExtent WriteImage(const unsigned char* text, std::size_t n, char* image, unsigned char* next) {
+  return ImageWriter(text, n, image, next).Run();
+}
+
+std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units) {
+  const HighByteSteps& steps = GetHighByteSteps();
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < n) {
+    const std::size_t run = PlainAsciiRun(text + i, n - i);
+    for (std::size_t c = 0; c < run; ++c) units[j + c] = text[i + c];
+    i += run;
+    j += run;
+    if (i >= n || text[i] == 0) break;
+    const HighByteStep step = steps.pair[text[i] - 0x80][i + 1 < n ? text[i + 1] : 0];
+    units[j++] = step.unit;
+    i += step.length;
+  }
+  return j;
+}
+
+char16_t HighByteUnit(unsigned char high, unsigned char next) {
+  return GetHighByteSteps().pair[high - 0x80][next].unit;
+}
+
+}  // namespace vantrel
