@@ -31,8 +31,11 @@ int AppendFound(const FoundMatches& found, WindowServices& services) {
     services.ShowMessage(NoMatchMessage(), kMessageStyle);
     return 0;
   }
+  Text line;  // one buffer for every line, so that a line costs no allocation of its own
   for (const Text& match : found.texts()) {
-    services.AppendControlText(Control::超级编辑框1, ConcatText({View(match), "\r\n"}));
+    line.assign(match);
+    line.append("\r\n");
+    services.AppendControlText(Control::超级编辑框1, line);
   }
   return static_cast<int>(found.texts().size());
 }

@@ -14,12 +14,15 @@ FetchedPage FetchPage(const Text& url, std::int64_t maxBodyBytes) {
   request.url = url;
   request.rawHeaders = &rawHeaders;
   request.maxBodyBytes = maxBodyBytes;
+  // The page is read as text: a code-page 936 page then stays in the buffer it arrived in.
+  request.bodyAsText = true;
   FetchedPage page;
   page.outcome = Fetch(request);
-  page.bodyBytes = page.outcome.body.size();
-  page.charset = ChoosePageCharset(View(page.outcome.body), rawHeaders);
-  page.text = DecodePageText(std::move(page.outcome.body), page.charset);
-  Bytes().swap(page.outcome.body);  // released before the search
+  Text& body = page.outcome.bodyText;
+  page.bodyBytes = body.size();
+  page.charset = ChoosePageCharset(View(body), rawHeaders);
+  page.text = DecodePageText(std::move(body), page.charset);
+  Text().swap(body);  // released before the search
   return page;
 }
 

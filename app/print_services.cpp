@@ -4,24 +4,25 @@
 #include <utility>
 
 #include "text/codepage.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
 
-// UTF-8 of the code-page 936 `text` with each "\r\n" (and a lone "\r") written as "\n".
+// UTF-8 of the code-page 936 `text` with each "\r\n" (and a lone "\r") written as "\n". Plain ASCII
+// (a page's addresses, mostly) is its own UTF-8.
 std::string TerminalText(std::string_view text) {
-  std::string utf8 = GbkToUtf8(text);
+  const std::string utf8 = IsPlainAscii(text) ? std::string(text) : GbkToUtf8(text);
   std::string out;
   out.reserve(utf8.size());
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    if (utf8[i] == '\r') {
-      out.push_back('\n');
-      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(utf8[i]);
-    }
+  std::size_t i = 0;
+  for (;;) {
+    const std::size_t cr = utf8.find('\r', i);
+    out.append(utf8, i, cr == std::string::npos ? std::string::npos : cr - i);
+    if (cr == std::string::npos) return out;
+    out.push_back('\n');
+    i = cr + 1 < utf8.size() && utf8[cr + 1] == '\n' ? cr + 2 : cr + 1;
   }
-  return out;
 }
 
 }  // namespace

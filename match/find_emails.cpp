@@ -30,11 +30,7 @@ const RegexOptions kEmailOptions{
 // The match texts of a Create that has run over the page.
 FoundMatches Collect(const RegexObject& regex, bool created) {
   if (!created) return FoundMatches::Failed(regex.error());
-  const int count = regex.MatchCount();
-  std::vector<Text> texts;
-  texts.reserve(static_cast<std::size_t>(count));
-  for (int i = 1; i <= count; ++i) texts.push_back(regex.MatchText(i));
-  return FoundMatches::Found(std::move(texts));
+  return FoundMatches::Found(regex.MatchTexts());
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ bool IsLinearSubset(std::string_view pattern);
 
 // What a pattern of the subset asks of the text around its matches, read from the parsed pattern:
 // every character of any match lies in `members` (bytes of the one-byte image, the high bytes
-// that stand for non-ASCII characters included where "." or a negation can take them), and every match holds the byte `literal`.
-// Since the subset has no anchors, word boundaries, look-around or back-references, a match then
-// lies inside one maximal run of member bytes, that run holds the literal, and the search of the
-// run alone finds what the search of the whole text finds there.
+// that stand for non-ASCII characters included where "." or a negation can take them), and every
+// match holds the byte `literal`. Since the subset has no anchors, word boundaries, look-around or
+// back-references, a match then lies inside one maximal run of member bytes, that run holds the
+// literal, and the search of the run alone finds what the search of the whole text finds there.
 //
 // When the literal is an item of the pattern's outermost sequence (no alternation outside a group),
 // every match holds it with at least `before` characters ahead of it and `after` behind it, so a

@@ -187,6 +187,23 @@ Text RegexObject::MatchText(int index, int* position) const {
   return result;
 }
 
+std::vector<Text> RegexObject::MatchTexts() const {
+  std::vector<Text> texts;
+  if (!matches_) return texts;
+  const std::vector<Span>& spans = matches_->list.matches;
+  const Subject& subject = *matches_->subject;
+  texts.reserve(spans.size());
+  // The search has long left the first matches behind: their bytes are fetched a few matches
+  // ahead of their turn, so that reading them does not wait on memory match by match.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    if (i + kAhead < spans.size())
+      subject.Prefetch(static_cast<std::size_t>(spans[i + kAhead].start));
+    texts.push_back(SpanText(subject, spans[i]));
+  }
+  return texts;
+}
+
 Text RegexObject::SubmatchText(int matchIndex, int submatchIndex, int* position) const {
   Text result;
   int firstIndex = 0;

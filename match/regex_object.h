@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "text/values.h"
 
@@ -79,6 +80,9 @@ class RegexObject {
   // 1-based byte position f, f being the match's first index in code units; -2 when the search
   // finds nothing (it walks characters from byte f, so it can lose step and pass the match).
   Text MatchText(int index, int* position = nullptr) const;
+
+  // Every match's text in order, as MatchText(1..MatchCount()) gives them.
+  std::vector<Text> MatchTexts() const;
 
   // The text of group `submatchIndex` of match `matchIndex` (both 1-based); empty for a group that
   // took no part and for numbers out of range. `position` as for MatchText, searching from the

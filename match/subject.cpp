@@ -1,6 +1,5 @@
 #include "match/subject.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -9,6 +8,7 @@
 
 #include "match/subject_image.h"
 #include "text/codepage.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
@@ -87,10 +87,20 @@ std::u16string_view Subject::Units() const {
 Text Subject::TextOf(std::size_t start, std::size_t length) const {
   if (image_) {
     const std::string_view stretch = Image().substr(start, length);
-    if (std::none_of(stretch.begin(), stretch.end(), IsHighImageByte))
-      return Text(stretch.data(), stretch.size());
+    if (IsPlainAscii(stretch)) return Text(stretch.data(), stretch.size());
   }
   return Utf16UnitsToGbk(Units().substr(start, length));
+}
+
+void Subject::Prefetch(std::size_t start) const {
+  if (start >= size_) return;
+#if defined(__GNUC__)
+  if (image_) {
+    __builtin_prefetch(image_ + start);
+  } else {
+    __builtin_prefetch(units_.get() + start);
+  }
+#endif
 }
 
 const Text& Subject::GbkText() const {

@@ -42,6 +42,10 @@ class Subject {
   // be all ASCII is copied from the image as it is.
   Text TextOf(std::size_t start, std::size_t length) const;
 
+  // Asks the processor to bring the image (or the code units) around code unit `start` into its
+  // cache ahead of a TextOf there; it changes nothing.
+  void Prefetch(std::size_t start) const;
+
   // The code-page 936 form of the code units, made on first use and kept.
   const Text& GbkText() const;
 

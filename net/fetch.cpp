@@ -97,6 +97,7 @@ FetchOutcome Fetch(FetchRequest& request) {
   prepared.followRedirects = !request.noRedirect;
   prepared.proxy = &request.proxy;
   prepared.maxBody = BodyBound(request.maxBodyBytes);
+  prepared.bodyAsText = request.bodyAsText;
 
   RequestResult result = RunRequest(prepared);
   args.rawHeaders = RawHeaderText(result);

@@ -32,6 +32,9 @@ struct FetchRequest {
   // Reading stops once the body holds this many bytes: the body is the first maxBodyBytes bytes
   // and the outcome says it was cut. Values below 0 count as 0.
   std::int64_t maxBodyBytes = 2147483647;
+  // The body arrives in the outcome's bodyText instead of its body, for a caller that reads it as
+  // text: the bytes are the same, and none is copied from the one kind of value to the other.
+  bool bodyAsText = false;
 };
 
 enum class FetchError {
@@ -55,6 +58,7 @@ struct FetchOutcome {
   std::string reason;                 // its reason phrase, such as "Not Found"
   std::string finalUrl;               // the URL of the last request made, after redirects
   Bytes body;                         // what WebVisit returns
+  Text bodyText;                      // the body instead, when the request asked for bodyAsText
   bool cut = false;                   // the body stopped at maxBodyBytes; more was on its way
   double seconds = 0;                 // the whole call, wall time
   std::string proxy;                  // the HTTP proxy the last request went to; empty: direct

@@ -163,28 +163,38 @@ bool TakenAsItIs(std::string_view bytes, const PageCharset& charset) {
 }
 
 // A page that is not taken as it is, converted.
-Text Converted(const Bytes& body, const PageCharset& charset) {
+Text Converted(std::string_view body, const PageCharset& charset) {
   const Encoding& encoding = *charset.encoding;
-  const std::string_view bytes = View(body).substr(std::min(charset.bomBytes, body.size()));
+  const std::string_view bytes = body.substr(std::min(charset.bomBytes, body.size()));
   // The whole page decodes to one U+FFFD, which code page 936 has no form for.
   if (encoding.name == "replacement") return bytes.empty() ? Text() : MakeText("?");
   if (encoding.name == "x-user-defined") return DecodeUserDefined(bytes);
   Text out;
-  if (!ConvertToGbk(bytes, encoding.iconvName, out)) out = BytesToText(body);
+  if (!ConvertToGbk(bytes, encoding.iconvName, out)) out = MakeText(UpToFirstZero(body));
   return out;
 }
 
 }  // namespace
 
 Text DecodePageText(const Bytes& body, const PageCharset& charset) {
-  return TakenAsItIs(View(body), charset) ? BytesToText(body) : Converted(body, charset);
+  return TakenAsItIs(View(body), charset) ? BytesToText(body) : Converted(View(body), charset);
 }
 
 Text DecodePageText(Bytes&& body, const PageCharset& charset) {
-  Text text =
-      TakenAsItIs(View(body), charset) ? BytesToText(std::move(body)) : Converted(body, charset);
+  Text text = TakenAsItIs(View(body), charset) ? BytesToText(std::move(body))
+                                               : Converted(View(body), charset);
   Bytes().swap(body);
   return text;
+}
+
+Text DecodePageText(Text&& body, const PageCharset& charset) {
+  if (!TakenAsItIs(View(body), charset)) {
+    Text text = Converted(View(body), charset);
+    Text().swap(body);
+    return text;
+  }
+  body.resize(UpToFirstZero(View(body)).size());  // the text ends at a zero byte
+  return std::move(body);
 }
 
 PageText PageTextFromBody(const Bytes& body, const Text& rawHeaders) {

@@ -156,6 +156,7 @@ void TakeResponse(CURL* easy, Exchange& exchange, RequestResult& result) {
   }
   outcome.reason = ReasonOf(exchange.finalStatusLine);
   outcome.body = std::move(exchange.body);
+  outcome.bodyText = std::move(exchange.text);
   outcome.cut = exchange.cut;
   result.haveHeaders = !exchange.finalOverflow;
   result.headers = std::move(exchange.finalBlock);
@@ -183,6 +184,7 @@ bool StartCall(CURL* easy, const PreparedRequest& request, Exchange& exchange) {
   const FetchSettings settings = CurrentFetchSettings();
   exchange.easy = easy;
   exchange.maxBody = request.maxBody;
+  exchange.bodyAsText = request.bodyAsText;
   exchange.stallTimeout = settings.stallTimeout;
   EasyOptions options(easy);
   SetupEasy(options, exchange, request.useProcessCookies, settings);

@@ -29,6 +29,7 @@ struct PreparedRequest {
   bool followRedirects = true;
   const std::optional<Text>* proxy = nullptr;
   std::size_t maxBody = 0;
+  bool bodyAsText = false;
 };
 
 // What the exchange produced. A request that cannot be sent, gets no response, or is redirected

@@ -20,7 +20,8 @@ constexpr std::size_t kMaxReserve = std::size_t{256} << 20;
 // Asks for huge pages under a large body buffer: a 64 MB body then costs a few dozen page faults
 // instead of some sixteen thousand. Only advice; the kernel may ignore it, and other systems
 // have no such call.
-void AdviseLargePages([[maybe_unused]] const Bytes& buffer) {
+template <class Buffer>
+void AdviseLargePages([[maybe_unused]] const Buffer& buffer) {
 #if defined(__linux__)
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
   if (buffer.capacity() < 2 * kHuge) return;
@@ -31,35 +32,43 @@ void AdviseLargePages([[maybe_unused]] const Bytes& buffer) {
 #endif
 }
 
-void ReserveForLength(Exchange& exchange) {
+template <class Buffer>
+void ReserveForLength(Exchange& exchange, Buffer& buffer) {
   exchange.reserved = true;
   curl_off_t length = -1;
   if (curl_easy_getinfo(exchange.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK ||
       length <= 0) {
     return;
   }
-  exchange.body.reserve(
-      std::min({static_cast<std::size_t>(length), kMaxReserve, exchange.maxBody}));
-  AdviseLargePages(exchange.body);
+  buffer.reserve(std::min({static_cast<std::size_t>(length), kMaxReserve, exchange.maxBody}));
+  AdviseLargePages(buffer);
+}
+
+// `n` bytes of body at `data` into `buffer`, up to the bound; returns what libcurl is to be told
+// was taken.
+template <class Buffer>
+std::size_t TakeBody(Exchange& exchange, Buffer& buffer, const char* data, std::size_t n) {
+  if (!exchange.reserved) ReserveForLength(exchange, buffer);
+  const std::size_t room = exchange.maxBody - buffer.size();
+  if (n > room) {
+    // Past the bound reading stops at once; what was read is the body. Returning less than was
+    // given ends the transfer.
+    buffer.insert(buffer.end(), data, data + room);
+    exchange.cut = true;
+    return 0;
+  }
+  const std::size_t capacity = buffer.capacity();
+  buffer.insert(buffer.end(), data, data + n);
+  if (buffer.capacity() != capacity) AdviseLargePages(buffer);
+  return n;
 }
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* context) {
   auto& exchange = *static_cast<Exchange*>(context);
   const std::size_t n = size * count;
   exchange.lastActivity = Exchange::Clock::now();
-  if (!exchange.reserved) ReserveForLength(exchange);
-  const std::size_t room = exchange.maxBody - exchange.body.size();
-  if (n > room) {
-    // Past the bound reading stops at once; what was read is the body. Returning less than was
-    // given ends the transfer.
-    exchange.body.insert(exchange.body.end(), data, data + room);
-    exchange.cut = true;
-    return 0;
-  }
-  const std::size_t capacity = exchange.body.capacity();
-  exchange.body.insert(exchange.body.end(), data, data + n);
-  if (exchange.body.capacity() != capacity) AdviseLargePages(exchange.body);
-  return n;
+  return exchange.bodyAsText ? TakeBody(exchange, exchange.text, data, n)
+                             : TakeBody(exchange, exchange.body, data, n);
 }
 
 // A block ends: it is the final one unless its status is 1xx.
@@ -120,6 +129,7 @@ int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t upl
 
 void Exchange::Reset() {
   body.clear();
+  text.clear();
   cut = false;
   reserved = false;
   block.clear();

@@ -26,8 +26,13 @@ struct Exchange {
   std::chrono::milliseconds stallTimeout{60000};
   char errorBuffer[CURL_ERROR_SIZE] = {};  // libcurl's message for a failed transfer
 
+  // The body goes to `text` instead of `body`: the caller reads it as text, and no copy is made
+  // from the one to the other.
+  bool bodyAsText = false;
+
   // Per hop; Reset() clears them before each request.
   Bytes body;
+  Text text;
   bool cut = false;  // a byte past maxBody arrived and reading stopped
   bool reserved = false;
   // The header block of the response being read, its lines joined by "\r\n".

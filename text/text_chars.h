@@ -4,6 +4,7 @@
 #define VANTREL_TEXT_TEXT_CHARS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -36,6 +37,22 @@ constexpr bool IsAsciiAlnum(int c) { return IsAsciiDigit(c) || IsAsciiLetter(c);
 constexpr char AsciiLower(char c) { return IsAsciiUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr unsigned char AsciiLower(unsigned char c) {
   return IsAsciiUpper(c) ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+// True when every byte of `s` is ASCII other than zero: such a text reads the same in code page
+// 936, in UTF-8 and in ASCII. Eight bytes at a time.
+inline bool IsPlainAscii(std::string_view s) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (((w | ((w - kLowBits) & ~w)) & kHighBits) != 0) return false;  // a high or a zero byte
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) - 1u >= 0x7Fu) return false;
+  return true;
 }
 
 // `s` up to (not including) its first zero byte; all of `s` when it holds none.

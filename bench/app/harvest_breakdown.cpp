@@ -99,10 +99,12 @@ int main(int argc, char** argv) {
   Step output;
   {
     PrintServices services(url, sink, sink);
+    Text line;
     for (const Span& span : list.matches) {
-      const Text m = subject.TextOf(static_cast<std::size_t>(span.start),
-                                    static_cast<std::size_t>(span.length));
-      services.AppendControlText(Control::超级编辑框1, ConcatText({View(m), "\r\n"}));
+      line = subject.TextOf(static_cast<std::size_t>(span.start),
+                            static_cast<std::size_t>(span.length));
+      line.append("\r\n");
+      services.AppendControlText(Control::超级编辑框1, line);
     }
     services.Flush();
   }

@@ -75,6 +75,29 @@ TEST(PrintServicesTest, AMessageComesAfterTheAddressesBeforeIt) {
   EXPECT_EQ(out.Text(), "甲@example.com\n");
 }
 
+// Every line end becomes one "\n", whether the block is plain ASCII or holds Chinese text.
+TEST(PrintServicesTest, LineEndsBecomeNewlines) {
+  struct Case {
+    const char* name;
+    const char* appended;  // UTF-8, sent as code page 936
+    const char* printed;
+  } cases[] = {
+      {"ascii CR LF", "a@b.c\r\nd@e.f\r\n", "a@b.c\nd@e.f\n"},
+      {"ascii lone CR", "a\rb\r\r\nc", "a\nb\n\nc"},
+      {"ascii without line end", "x@y.z", "x@y.z"},
+      {"chinese CR LF", "甲@example.com\r\n乙\r", "甲@example.com\n乙\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingStream out;
+    CountingStream err;
+    PrintServices services(Text(), out.File(), err.File());
+    services.AppendControlText(Control::超级编辑框1, GbkFromUtf8(c.appended));
+    EXPECT_TRUE(services.Flush());
+    EXPECT_EQ(out.Text(), c.printed);
+  }
+}
+
 TEST(PrintServicesTest, TheUrlBoxReadsTheUrlAndOtherControlsReadEmpty) {
   CountingStream out;
   CountingStream err;

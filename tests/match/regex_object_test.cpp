@@ -49,6 +49,11 @@ TEST(RegexObject, HandedOverSubjectReadsLikeACopiedOne) {
        "aabaa ab aba",
        2},
       {"empty subject", "a", "", 0},
+      {"more matches than are fetched ahead", "\\w\\d",
+       "a1 b2 \xD6\xD0"
+       "c3 d4 e5 f6 g7 h8 i9 j0 k1 l2\xA3\xAC"
+       "m3 n4",
+       14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,6 +75,10 @@ TEST(RegexObject, HandedOverSubjectReadsLikeACopiedOne) {
         EXPECT_EQ(movedAt, copiedAt);
       }
     }
+    std::vector<Text> oneByOne;
+    for (int i = 1; i <= c.count; ++i) oneByOne.push_back(copied.MatchText(i));
+    EXPECT_EQ(copied.MatchTexts(), oneByOne);
+    EXPECT_EQ(moved.MatchTexts(), oneByOne);
     EXPECT_EQ(moved.ReplaceMatches("<$&>"), copied.ReplaceMatches("<$&>"));
   }
 }

@@ -26,10 +26,12 @@ std::string PathOf(const std::string& request) {
   return request.substr(first + 1, request.find(' ', first + 1) - first - 1);
 }
 
-FetchOutcome FetchUrl(const std::string& url, std::int64_t maxBodyBytes = 2147483647) {
+FetchOutcome FetchUrl(const std::string& url, std::int64_t maxBodyBytes = 2147483647,
+                      bool bodyAsText = false) {
   FetchRequest request;
   request.url = MakeText(url);
   request.maxBodyBytes = maxBodyBytes;
+  request.bodyAsText = bodyAsText;
   return Fetch(request);
 }
 
@@ -160,8 +162,15 @@ TEST_F(FetchTest, BodyBoundCutsExactly) {
     const FetchOutcome outcome = FetchUrl(server.Origin() + "/", c.bound);
     EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
     EXPECT_EQ(Str(outcome.body), c.body);
+    EXPECT_TRUE(outcome.bodyText.empty());
     EXPECT_EQ(outcome.cut, c.cut);
     EXPECT_EQ(outcome.httpStatus, 200);
+    // Asked for as text, the same bytes arrive there instead.
+    const FetchOutcome asText = FetchUrl(server.Origin() + "/", c.bound, true);
+    EXPECT_TRUE(asText.ok()) << DescribeFailure(asText);
+    EXPECT_EQ(std::string(View(asText.bodyText)), c.body);
+    EXPECT_TRUE(asText.body.empty());
+    EXPECT_EQ(asText.cut, c.cut);
   }
 }
 

@@ -263,8 +263,11 @@ TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(PageTextFromBody(MakeBytes(row.body), MakeText(row.headers)).text,
-              MakeText(row.expected));
+    const PageText page = PageTextFromBody(MakeBytes(row.body), MakeText(row.headers));
+    EXPECT_EQ(page.text, MakeText(row.expected));
+    // A body that arrived as text decodes the same, in its own buffer when taken as it is.
+    EXPECT_EQ(DecodePageText(MakeText(row.body), page.charset), MakeText(row.expected));
+    EXPECT_EQ(DecodePageText(MakeBytes(row.body), page.charset), MakeText(row.expected));
   }
 }
 

@@ -80,5 +80,26 @@ TEST(TextChars, UpToFirstZero) {
   EXPECT_TRUE(UpToFirstZero(std::string_view()).empty());
 }
 
+TEST(TextChars, IsPlainAscii) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool expected;
+  } cases[] = {
+      {"empty", "", true},
+      {"short", "a@b.c", true},
+      {"long", std::string(40, 'x') + "\r\n~\x7F", true},
+      {"high byte in the word part", std::string(9, 'x') + "\xD6\xD0", false},
+      {"high byte in the tail", "abc\x80", false},
+      {"zero in the word part", std::string("abcdefg\0hij", 11), false},
+      {"zero in the tail", std::string("ab\0", 3), false},
+      {"\x01 is plain", "\x01\x01\x01\x01\x01\x01\x01\x01\x01", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsPlainAscii(c.text), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
