@@ -1,14 +1,19 @@
 // The two regular-expression engines against each other: over any subject, the linear-time
 // engine finds exactly the matches and groups that the general engine finds; and the linear
-// engine's search of literal runs finds exactly what its search of the whole image finds.
+// engine's search of literal runs finds exactly what its search of the whole image finds. Beside
+// them, the subject itself: its image written over a handed-over text, its own copy and the code
+// units read back from either are those of the plain conversion.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "match/find_emails.h"
 #include "match/linear_engine.h"
 #include "match/regex_engine.h"
+#include "text/codepage.h"
+#include "text/text_chars.h"
 
 using namespace vantrel;
 
@@ -42,6 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(linear && whole && general, "pattern not taken");
   Subject withImage(gbk, true);
   Subject plain(gbk, false);
+  const Subject handedOver(MakeText(gbk), true);
+  Check(handedOver.Image() == withImage.Image(), "image over the text against a copied image");
+  const std::u16string units = GbkToUtf16Units(UpToFirstZero(gbk));
+  Check(plain.Units() == units, "code units against the plain conversion");
+  Check(withImage.Units() == units, "code units from the image");
+  Check(handedOver.Units() == units, "code units from the image over the text");
   MatchList a, b, c;
   bool global = (data[0] & 0x40) == 0;
   Check(linear->Execute(withImage, global, a), "linear engine stopped");

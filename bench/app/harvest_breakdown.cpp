@@ -5,8 +5,8 @@
 //   decode  the body turned into page text by its character set
 //   image   the subject the engine reads (its one-byte image for the linear engine)
 //   scan    the engine's search for every match
-//   output  each match's text, joined to "\r\n" and appended through the command line's services
-//           (printing to /dev/null)
+//   output  each match's text (fetched ahead as RegexObject::MatchTexts does), joined to "\r\n"
+//           and appended through the command line's services (printing to /dev/null)
 //
 // Then the whole road (HarvestPage) once more into /dev/null, as a check that the steps add up.
 // Prints one line: "fetch X ms (cpu Y), decode ..., steps X ms, HarvestPage X ms; N addresses".
@@ -14,10 +14,10 @@
 // than the wall-clock time. No timing code lives in the product: the steps are the product's own
 // routines called in turn.
 //
-// With --handed-over the body is handed to BytesToText and the page text to the subject, so that
-// neither is copied whole (the routines for a road that no longer needs them); the page must then
-// be code-page 936 as it stands (as bench/run's pages are), and HarvestPage is not run, so that
-// the process's peak memory is that of this road alone.
+// With --handed-over the steps are the road's own: the body arrives as text (Fetch with
+// bodyAsText), is decoded in its own buffer, and the page text is handed to the subject, so that
+// neither is copied whole; HarvestPage is not run, so that the process's peak memory is that of
+// this road alone.
 #include <time.h>
 
 #include <chrono>
@@ -31,6 +31,7 @@
 #include "match/find_emails.h"
 #include "match/regex_engine.h"
 #include "match/subject.h"
+#include "net/fetch.h"
 #include "net/page_charset.h"
 #include "net/web_visit.h"
 #include "text/codepage.h"
@@ -74,13 +75,29 @@ int main(int argc, char** argv) {
 
   Step fetch;
   Text rawHeaders;
-  Bytes body = WebVisit(url, 0, Text(), nullptr, nullptr, nullptr, nullptr, false, nullptr,
-                        std::nullopt, &rawHeaders);
+  Bytes body;
+  Text bodyText;
+  if (handedOver) {
+    FetchRequest request;
+    request.url = url;
+    request.rawHeaders = &rawHeaders;
+    request.bodyAsText = true;
+    bodyText = std::move(Fetch(request).bodyText);
+  } else {
+    body = WebVisit(url, 0, Text(), nullptr, nullptr, nullptr, nullptr, false, nullptr,
+                    std::nullopt, &rawHeaders);
+  }
   fetch.Stop();
-  const std::size_t bodySize = body.size();
+  const std::size_t bodySize = handedOver ? bodyText.size() : body.size();
 
   Step decode;
-  Text page = handedOver ? BytesToText(std::move(body)) : PageTextFromBody(body, rawHeaders).text;
+  Text page;
+  if (handedOver) {
+    const PageCharset charset = ChoosePageCharset(View(bodyText), rawHeaders);
+    page = DecodePageText(std::move(bodyText), charset);
+  } else {
+    page = PageTextFromBody(body, rawHeaders).text;
+  }
   Bytes().swap(body);  // the road releases the body before the search
   decode.Stop();
 
@@ -100,9 +117,11 @@ int main(int argc, char** argv) {
   {
     PrintServices services(url, sink, sink);
     Text line;
-    for (const Span& span : list.matches) {
-      line = subject.TextOf(static_cast<std::size_t>(span.start),
-                            static_cast<std::size_t>(span.length));
+    const std::vector<Span>& spans = list.matches;
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      if (i + 8 < spans.size()) subject.Prefetch(static_cast<std::size_t>(spans[i + 8].start));
+      line = subject.TextOf(static_cast<std::size_t>(spans[i].start),
+                            static_cast<std::size_t>(spans[i].length));
       line.append("\r\n");
       services.AppendControlText(Control::超级编辑框1, line);
     }
