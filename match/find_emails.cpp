@@ -42,9 +42,11 @@ FoundMatches FindEmails(const Text& text) {
 }
 
 FoundMatches FindEmails(Text&& text) {
-  RegexObject regex;
-  const bool created = regex.Create(EmailPattern, std::move(text), kEmailOptions);
-  return Collect(regex, created);
+  std::vector<Text> texts;
+  std::string error;
+  if (!RegexObject::MatchTextsOf(EmailPattern, std::move(text), kEmailOptions, texts, error))
+    return FoundMatches::Failed(std::move(error));
+  return FoundMatches::Found(std::move(texts));
 }
 
 }  // namespace vantrel

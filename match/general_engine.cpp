@@ -54,6 +54,7 @@ class GeneralEngine final : public RegexEngine {
   }
 
   bool NeedsImage() const override { return false; }
+  bool EveryMatchIsAscii() const override { return false; }
   int GroupCount() const override { return groups_; }
 
   bool Execute(const Subject& subject, bool global, MatchList& out) const override {

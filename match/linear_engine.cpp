@@ -7,6 +7,7 @@
 
 #include <re2/re2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -37,6 +38,11 @@ class LinearEngine final : public RegexEngine {
   // RE2's message, which names the piece of the pattern at fault.
   const std::string& error() const { return re_.error(); }
   bool NeedsImage() const override { return true; }
+  bool EveryMatchIsAscii() const override {
+    if (!run_) return false;
+    const auto& members = run_->members;
+    return std::none_of(members.begin() + 0x80, members.end(), [](bool m) { return m; });
+  }
   int GroupCount() const override { return re_.NumberOfCapturingGroups(); }
 
   bool Execute(const Subject& subject, bool global, MatchList& out) const override {

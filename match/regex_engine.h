@@ -44,6 +44,9 @@ class RegexEngine {
 
   // True when Execute needs the subject's one-byte image.
   virtual bool NeedsImage() const = 0;
+  // True when every character of every match is ASCII, as the parsed pattern shows; false when
+  // that is not known.
+  virtual bool EveryMatchIsAscii() const = 0;
   virtual int GroupCount() const = 0;
 
   // Fills `out` with the matches; false when matching stopped at a resource limit, in which case

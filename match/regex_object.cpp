@@ -74,9 +74,28 @@ bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOp
 }
 
 bool RegexObject::Create(const Text& pattern, Text&& subject, const RegexOptions& options) {
+  return CreateOver(pattern, std::move(subject), options, true);
+}
+
+bool RegexObject::CreateOver(const Text& pattern, Text&& subject, const RegexOptions& options,
+                             bool keepUnits) {
   bool withImage = false;
   if (!PrepareComponent(pattern, options, withImage)) return false;
-  return RunOver(std::make_shared<const Subject>(std::move(subject), withImage));
+  const bool imageAlone = withImage && !keepUnits && component_->engine->EveryMatchIsAscii();
+  return RunOver(std::make_shared<const Subject>(
+      std::move(subject), withImage, imageAlone ? CodeUnits::kImageAlone : CodeUnits::kKept));
+}
+
+bool RegexObject::MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
+                               std::vector<Text>& texts, std::string& error) {
+  // The object never leaves this call, so nothing can ask it for the code units afterwards.
+  RegexObject regex;
+  if (!regex.CreateOver(pattern, std::move(subject), options, false)) {
+    error = regex.error();
+    return false;
+  }
+  texts = regex.MatchTexts();
+  return true;
 }
 
 bool RegexObject::PrepareComponent(const Text& pattern, const RegexOptions& options,

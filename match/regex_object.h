@@ -57,6 +57,13 @@ class RegexObject {
   // copied whole. `subject` is left empty or unspecified.
   bool Create(const Text& pattern, Text&& subject, const RegexOptions& options = {});
 
+  // Create and MatchTexts at once, for a caller that needs nothing else from the search: the
+  // subject is taken over and, when every match of the pattern can only be ASCII, keeps nothing
+  // but its image (no one byte per other character for code units never asked for). True with the
+  // match texts in `texts`; false as Create, with Create's reason in `error`.
+  static bool MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
+                           std::vector<Text>& texts, std::string& error);
+
   // Why the last Create returned false, in the engine's words; empty after a Create that ran and
   // before any.
   const std::string& error() const { return error_; }
@@ -110,6 +117,8 @@ class RegexObject {
   bool PrepareComponent(const Text& pattern, const RegexOptions& options, bool& withImage);
   // The second half: holds `subject` and runs the component over it.
   bool RunOver(std::shared_ptr<const Subject> subject);
+  // Create over a subject taken over, keeping its code units or not.
+  bool CreateOver(const Text& pattern, Text&& subject, const RegexOptions& options, bool keepUnits);
 
   std::shared_ptr<const RegexComponent> component_;  // the compiled pattern and its settings
   std::shared_ptr<const MatchCollection> matches_;   // the matches of the last Create

@@ -36,26 +36,26 @@ Subject::Subject(std::string_view gbk, bool withImage) {
   if (gbk.empty()) return;
   if (withImage) {
     imageStore_.reset(static_cast<char*>(AllocateLarge(gbk.size())));
-    MakeImage(gbk.data(), gbk.size(), imageStore_.get());
+    MakeImage(gbk.data(), gbk.size(), imageStore_.get(), CodeUnits::kKept);
   } else {
     MakeUnits(gbk);
   }
 }
 
-Subject::Subject(Text&& gbk, bool withImage) {
+Subject::Subject(Text&& gbk, bool withImage, CodeUnits units) {
   if (!withImage) {
     MakeUnits(View(gbk));
     return;
   }
   if (gbk.empty()) return;
   ownedImage_ = std::move(gbk);
-  MakeImage(ownedImage_.data(), ownedImage_.size(), ownedImage_.data());
+  MakeImage(ownedImage_.data(), ownedImage_.size(), ownedImage_.data(), units);
   ownedImage_.resize(size_);
 }
 
 // At most one next byte per text byte; the pages of it never touched cost no memory.
-void Subject::MakeImage(const char* gbk, std::size_t n, char* image) {
-  next_.reset(static_cast<unsigned char*>(AllocateLarge(n)));
+void Subject::MakeImage(const char* gbk, std::size_t n, char* image, CodeUnits units) {
+  if (units == CodeUnits::kKept) next_.reset(static_cast<unsigned char*>(AllocateLarge(n)));
   const ImageExtent extent =
       WriteImage(reinterpret_cast<const unsigned char*>(gbk), n, image, next_.get());
   size_ = extent.units;
@@ -70,6 +70,8 @@ void Subject::MakeUnits(std::string_view gbk) {
 // The image's ASCII bytes are their own code units; each high byte takes the next of the next
 // bytes.
 void Subject::UnitsFromImage() const {
+  // Only a search that reads nothing but ASCII matches makes a subject without them.
+  if (!next_) std::abort();
   units_.reset(static_cast<char16_t*>(AllocateLarge(size_ * sizeof(char16_t))));
   const unsigned char* next = next_.get();
   for (std::size_t j = 0; j < size_; ++j) {

@@ -22,6 +22,13 @@
 
 namespace vantrel {
 
+// Whether a subject made with an image can still give its code units. Without them it holds
+// nothing but the image: TextOf reads stretches the image shows to be ASCII, and asking for
+// anything that needs the code units (Units, GbkText, TextOf of other stretches) is a fault of the
+// caller that ends the program. For a search whose every match is ASCII and which is asked for
+// nothing but the match texts.
+enum class CodeUnits { kKept, kImageAlone };
+
 class Subject {
  public:
   // Converts `gbk` (up to its first zero byte) the way GbkToUtf16Units does; with `withImage` the
@@ -30,7 +37,7 @@ class Subject {
   Subject(const char* gbk, bool withImage) : Subject(std::string_view(gbk), withImage) {}
   // The same for a text that is not needed afterwards: with `withImage` the image is written over
   // the text's own bytes, so the subject costs no second copy of the page.
-  Subject(Text&& gbk, bool withImage);
+  Subject(Text&& gbk, bool withImage, CodeUnits units = CodeUnits::kKept);
 
   // Made on first use when the subject has an image.
   std::u16string_view Units() const;
@@ -53,7 +60,7 @@ class Subject {
   struct FreeDeleter {
     void operator()(void* p) const noexcept { CheckedFree(p); }
   };
-  void MakeImage(const char* gbk, std::size_t n, char* image);
+  void MakeImage(const char* gbk, std::size_t n, char* image, CodeUnits units);
   void MakeUnits(std::string_view gbk);
   void UnitsFromImage() const;
 

@@ -64,6 +64,7 @@ inline bool LooksLikePair(unsigned char lead, unsigned char trail) {
 // The pass itself. ASCII is copied as it is and double-byte characters of the common ranges are
 // split into first and next bytes, sixteen text bytes at a time where the processor has SSE2
 // (every x86-64 processor has); everything else goes one character at a time by the table.
+template <bool kKeepNext>
 class ImageWriter {
  public:
   ImageWriter(const unsigned char* text, std::size_t n, char* image, unsigned char* next)
@@ -93,7 +94,7 @@ class ImageWriter {
       image_[j_++] = static_cast<char>(step.unit);
     } else {
       image_[j_++] = static_cast<char>(b);
-      next_[k_++] = t;
+      KeepNext(t);
     }
     i_ += LooksLikePair(b, t) && step.length == 2 ? 2 : step.length;
   }
@@ -134,7 +135,10 @@ class ImageWriter {
       const __m128i firsts = _mm_and_si128(v, _mm_set1_epi16(0x00FF));
       const __m128i seconds = _mm_srli_epi16(v, 8);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(image_ + j_), _mm_packus_epi16(firsts, firsts));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(next_ + k_), _mm_packus_epi16(seconds, seconds));
+      if constexpr (kKeepNext) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(next_ + k_),
+                         _mm_packus_epi16(seconds, seconds));
+      }
       i_ += 16;
       j_ += 8;
       k_ += 8;
@@ -143,7 +147,7 @@ class ImageWriter {
     const auto pairs = static_cast<std::size_t>(__builtin_ctz(outside)) / 2;
     for (std::size_t c = 0; c < pairs; ++c) {
       image_[j_++] = static_cast<char>(text_[i_]);
-      next_[k_++] = text_[i_ + 1];
+      KeepNext(text_[i_ + 1]);
       i_ += 2;
     }
     return pairs > 0;
@@ -152,6 +156,11 @@ class ImageWriter {
   bool AsciiBlock() { return false; }
   bool PairBlock() { return false; }
 #endif
+
+  void KeepNext(unsigned char byte) {
+    if constexpr (kKeepNext) next_[k_] = byte;
+    ++k_;
+  }
 
   const HighByteSteps& steps_;
   const unsigned char* text_;
@@ -182,7 +191,8 @@ std::size_t PlainAsciiRun(const unsigned char* p, std::size_t n) {
 }  // namespace
 
 ImageExtent WriteImage(const unsigned char* text, std::size_t n, char* image, unsigned char* next) {
-  return ImageWriter(text, n, image, next).Run();
+  return next != nullptr ? ImageWriter<true>(text, n, image, next).Run()
+                         : ImageWriter<false>(text, n, image, nullptr).Run();
 }
 
 std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units) {

@@ -374,6 +374,24 @@ TEST(Engines, MakeEnginePrefersTheLinearEngine) {
   EXPECT_EQ(MakeEngine("(", {}), nullptr);
 }
 
+// Only a pattern whose every possible character is ASCII, as its literal run shows, says that
+// every match is ASCII; the general engine never does.
+TEST(Engines, EveryMatchIsAsciiOnlyWhenThePatternSaysSo) {
+  struct Case {
+    const char* pattern;
+    bool ascii;
+  } cases[] = {
+      {EmailPattern, true}, {"a+@", true},   {"[a-z]+@\\d", true}, {".@", false},
+      {"[^ ]@", false},     {"\\W@", false}, {"a|b", false},       {"^a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    auto engine = MakeEngine(c.pattern, {.ignoreCase = true});
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->EveryMatchIsAscii(), c.ascii);
+  }
+}
+
 // A pattern of the subset that RE2 refuses (more than 1000 repeats) says why, and the general
 // engine takes it instead.
 TEST(Engines, LinearEngineRefusalCarriesRe2sMessage) {

@@ -418,6 +418,43 @@ TEST(RegexObject, MissingComponentMakesCreateFail) {
   EXPECT_TRUE(regex.Create(EmailPattern, "a@b.c", kEmailSearch));
 }
 
+// MatchTextsOf gives what Create and MatchTexts give, whether the subject keeps only its image
+// (every match ASCII) or its code units too, and fails as Create fails, with the same reason.
+TEST(RegexObject, MatchTextsOfReadsLikeCreate) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Text subject;
+  } cases[] = {
+      {"ASCII matches among double-byte text", EmailPattern,
+       "\xD6\xD0u.v@w.xy\xA3\xAC\xD6\xD0p@q.rs \x80\xFF x@y.zz"},
+      {"matches holding double-byte text", ".@.", "\xD6\xD0@\xA3\xAC a@b"},
+      {"general engine", "(a+)b\\1",
+       "\xD6\xD0"
+       "aabaa ab aba"},
+      {"nothing found", EmailPattern, "\xD6\xD0 no address"},
+      {"invalid pattern", "(", "a(b)c"},
+      {"runaway search", "(a|aa)+$", Text(64, 'a') + "!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RegexObject created;
+    const bool ran = created.Create(c.pattern, c.subject, kEmailSearch);
+    std::vector<Text> texts;
+    std::string error;
+    Text handed = c.subject;
+    EXPECT_EQ(RegexObject::MatchTextsOf(c.pattern, std::move(handed), kEmailSearch, texts, error),
+              ran);
+    EXPECT_EQ(texts, created.MatchTexts());
+    EXPECT_EQ(error, created.error());
+  }
+  RegexObject::MissingComponentForTesting missing;
+  std::vector<Text> texts;
+  std::string error;
+  EXPECT_FALSE(RegexObject::MatchTextsOf(EmailPattern, "a@b.c", kEmailSearch, texts, error));
+  EXPECT_EQ(error, "the regular-expression component could not be created");
+}
+
 // A runaway search on the general engine reaches its step limit: Create fails instead of hanging.
 TEST(RegexObject, RunawayPatternFailsCreate) {
   RegexObject regex;

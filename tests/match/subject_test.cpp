@@ -164,6 +164,19 @@ TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
   EXPECT_TRUE(handedOver.Units() == expected);
 }
 
+// Without its code units a subject holds the same image and reads ASCII stretches alike; asking
+// it for the code units is a fault of the caller and ends the program.
+TEST(SubjectDeathTest, ImageAloneReadsAsciiStretchesAndNothingElse) {
+  const std::string text = "a@b.c \xD6\xD0\xA3\xC1\x80 x@y.z";
+  const Subject kept(MakeText(text), true);
+  const Subject alone(MakeText(text), true, CodeUnits::kImageAlone);
+  EXPECT_EQ(alone.Image(), kept.Image());
+  EXPECT_EQ(alone.TextOf(0, 5), "a@b.c");
+  EXPECT_EQ(alone.TextOf(10, 5), "x@y.z");
+  EXPECT_DEATH(alone.Units(), "");
+  EXPECT_DEATH(alone.TextOf(5, 3), "");
+}
+
 TEST(Subject, StopsAtZeroByteAndMakesImageOnlyOnRequest) {
   const Subject withZero(std::string_view("ab\0\xD6\xD0", 5), true);
   EXPECT_EQ(withZero.Units(), u"ab");
