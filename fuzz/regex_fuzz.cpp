@@ -2,16 +2,19 @@
 // engine finds exactly the matches and groups that the general engine finds; and the linear
 // engine's search of literal runs finds exactly what its search of the whole image finds. Beside
 // them, the subject itself: its image written over a handed-over text, its own copy and the code
-// units read back from either are those of the plain conversion.
+// units read back from either are those of the plain conversion; and the search for match texts
+// alone finds the texts the regular-expression object finds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "match/find_emails.h"
 #include "match/linear_engine.h"
 #include "match/regex_engine.h"
+#include "match/regex_object.h"
 #include "text/codepage.h"
 #include "text/text_chars.h"
 
@@ -58,6 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(linear->Execute(withImage, global, a), "linear engine stopped");
   Check(whole->Execute(withImage, global, c), "whole-image search stopped");
   Check(a.matches == c.matches, "literal runs against the whole image");
+  // The search for match texts alone (over the byte image when every match is ASCII) finds the
+  // texts the object finds.
+  const RegexOptions regexOptions{
+      .caseSensitive = !options.ignoreCase, .multiline = false, .global = global};
+  RegexObject created;
+  if (created.Create(pattern, MakeText(gbk), regexOptions)) {
+    std::vector<Text> texts;
+    std::string error;
+    Check(RegexObject::MatchTextsOf(pattern, MakeText(gbk), regexOptions, texts, error),
+          "match texts alone could not be searched for");
+    Check(texts == created.MatchTexts(), "match texts alone against the object's");
+  }
   if (!general->Execute(plain, global, b)) return 0;  // the general engine hit its limit
   Check(a.matches == b.matches, "match lists");
   for (std::size_t i = 0; i < a.matches.size(); ++i)

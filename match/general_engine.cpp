@@ -54,7 +54,7 @@ class GeneralEngine final : public RegexEngine {
   }
 
   bool NeedsImage() const override { return false; }
-  bool EveryMatchIsAscii() const override { return false; }
+  std::optional<std::array<bool, 256>> AsciiMatchBytes() const override { return std::nullopt; }
   int GroupCount() const override { return groups_; }
 
   bool Execute(const Subject& subject, bool global, MatchList& out) const override {

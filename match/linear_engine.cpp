@@ -38,10 +38,12 @@ class LinearEngine final : public RegexEngine {
   // RE2's message, which names the piece of the pattern at fault.
   const std::string& error() const { return re_.error(); }
   bool NeedsImage() const override { return true; }
-  bool EveryMatchIsAscii() const override {
-    if (!run_) return false;
+  std::optional<std::array<bool, 256>> AsciiMatchBytes() const override {
+    if (!run_) return std::nullopt;
     const auto& members = run_->members;
-    return std::none_of(members.begin() + 0x80, members.end(), [](bool m) { return m; });
+    if (std::any_of(members.begin() + 0x80, members.end(), [](bool m) { return m; }))
+      return std::nullopt;
+    return members;
   }
   int GroupCount() const override { return re_.NumberOfCapturingGroups(); }
 

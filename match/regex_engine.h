@@ -7,8 +7,10 @@
 #ifndef VANTREL_MATCH_REGEX_ENGINE_H_
 #define VANTREL_MATCH_REGEX_ENGINE_H_
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,9 @@ class RegexEngine {
 
   // True when Execute needs the subject's one-byte image.
   virtual bool NeedsImage() const = 0;
-  // True when every character of every match is ASCII, as the parsed pattern shows; false when
-  // that is not known.
-  virtual bool EveryMatchIsAscii() const = 0;
+  // The bytes every match is made of, when the parsed pattern shows them all to be ASCII;
+  // nothing when that is not known.
+  virtual std::optional<std::array<bool, 256>> AsciiMatchBytes() const = 0;
   virtual int GroupCount() const = 0;
 
   // Fills `out` with the matches; false when matching stopped at a resource limit, in which case

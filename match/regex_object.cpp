@@ -81,9 +81,11 @@ bool RegexObject::CreateOver(const Text& pattern, Text&& subject, const RegexOpt
                              bool keepUnits) {
   bool withImage = false;
   if (!PrepareComponent(pattern, options, withImage)) return false;
-  const bool imageAlone = withImage && !keepUnits && component_->engine->EveryMatchIsAscii();
-  return RunOver(std::make_shared<const Subject>(
-      std::move(subject), withImage, imageAlone ? CodeUnits::kImageAlone : CodeUnits::kKept));
+  if (withImage && !keepUnits) {
+    if (const auto bytes = component_->engine->AsciiMatchBytes())
+      return RunOver(std::make_shared<const Subject>(std::move(subject), *bytes));
+  }
+  return RunOver(std::make_shared<const Subject>(std::move(subject), withImage));
 }
 
 bool RegexObject::MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,

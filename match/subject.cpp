@@ -36,26 +36,40 @@ Subject::Subject(std::string_view gbk, bool withImage) {
   if (gbk.empty()) return;
   if (withImage) {
     imageStore_.reset(static_cast<char*>(AllocateLarge(gbk.size())));
-    MakeImage(gbk.data(), gbk.size(), imageStore_.get(), CodeUnits::kKept);
+    MakeImage(gbk.data(), gbk.size(), imageStore_.get(), true);
   } else {
     MakeUnits(gbk);
   }
 }
 
-Subject::Subject(Text&& gbk, bool withImage, CodeUnits units) {
+Subject::Subject(Text&& gbk, bool withImage) {
   if (!withImage) {
     MakeUnits(View(gbk));
     return;
   }
   if (gbk.empty()) return;
   ownedImage_ = std::move(gbk);
-  MakeImage(ownedImage_.data(), ownedImage_.size(), ownedImage_.data(), units);
+  MakeImage(ownedImage_.data(), ownedImage_.size(), ownedImage_.data(), true);
   ownedImage_.resize(size_);
 }
 
+Subject::Subject(Text&& gbk, const std::array<bool, 256>& matchBytes) {
+  if (gbk.empty()) return;
+  ownedImage_ = std::move(gbk);
+  char* text = ownedImage_.data();
+  if (ByteImageFits(matchBytes)) {
+    size_ = UpToFirstZero(View(ownedImage_)).size();
+    WriteByteImage(reinterpret_cast<unsigned char*>(text), size_, matchBytes);
+  } else {
+    MakeImage(text, ownedImage_.size(), text, false);
+  }
+  ownedImage_.resize(size_);
+  image_ = ownedImage_.data();
+}
+
 // At most one next byte per text byte; the pages of it never touched cost no memory.
-void Subject::MakeImage(const char* gbk, std::size_t n, char* image, CodeUnits units) {
-  if (units == CodeUnits::kKept) next_.reset(static_cast<unsigned char*>(AllocateLarge(n)));
+void Subject::MakeImage(const char* gbk, std::size_t n, char* image, bool keepNext) {
+  if (keepNext) next_.reset(static_cast<unsigned char*>(AllocateLarge(n)));
   const ImageExtent extent =
       WriteImage(reinterpret_cast<const unsigned char*>(gbk), n, image, next_.get());
   size_ = extent.units;
@@ -70,7 +84,7 @@ void Subject::MakeUnits(std::string_view gbk) {
 // The image's ASCII bytes are their own code units; each high byte takes the next of the next
 // bytes.
 void Subject::UnitsFromImage() const {
-  // Only a search that reads nothing but ASCII matches makes a subject without them.
+  // Only a subject made for ASCII matches has no next bytes, and it is never asked for units.
   if (!next_) std::abort();
   units_.reset(static_cast<char16_t*>(AllocateLarge(size_ * sizeof(char16_t))));
   const unsigned char* next = next_.get();

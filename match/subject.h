@@ -13,6 +13,7 @@
 #ifndef VANTREL_MATCH_SUBJECT_H_
 #define VANTREL_MATCH_SUBJECT_H_
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -22,13 +23,6 @@
 
 namespace vantrel {
 
-// Whether a subject made with an image can still give its code units. Without them it holds
-// nothing but the image: TextOf reads stretches the image shows to be ASCII, and asking for
-// anything that needs the code units (Units, GbkText, TextOf of other stretches) is a fault of the
-// caller that ends the program. For a search whose every match is ASCII and which is asked for
-// nothing but the match texts.
-enum class CodeUnits { kKept, kImageAlone };
-
 class Subject {
  public:
   // Converts `gbk` (up to its first zero byte) the way GbkToUtf16Units does; with `withImage` the
@@ -37,7 +31,16 @@ class Subject {
   Subject(const char* gbk, bool withImage) : Subject(std::string_view(gbk), withImage) {}
   // The same for a text that is not needed afterwards: with `withImage` the image is written over
   // the text's own bytes, so the subject costs no second copy of the page.
-  Subject(Text&& gbk, bool withImage, CodeUnits units = CodeUnits::kKept);
+  Subject(Text&& gbk, bool withImage);
+  // A subject for a search whose every match is made of the ASCII bytes `matchBytes` marks and
+  // which is asked for nothing but its match texts. It holds nothing but an image made over the
+  // text's own bytes: where the code page allows, the text itself with each second byte of a
+  // double-byte character that such a match could take for its own turned into a byte of 0x80
+  // or above, and then its offsets count bytes of the text; else the image above, with offsets in
+  // code units. Either way TextOf reads the stretches the image shows to be ASCII, and asking for
+  // anything that needs the code units (Units, GbkText, TextOf of other stretches) is a fault of
+  // the caller that ends the program.
+  Subject(Text&& gbk, const std::array<bool, 256>& matchBytes);
 
   // Made on first use when the subject has an image.
   std::u16string_view Units() const;
@@ -60,7 +63,7 @@ class Subject {
   struct FreeDeleter {
     void operator()(void* p) const noexcept { CheckedFree(p); }
   };
-  void MakeImage(const char* gbk, std::size_t n, char* image, CodeUnits units);
+  void MakeImage(const char* gbk, std::size_t n, char* image, bool keepNext);
   void MakeUnits(std::string_view gbk);
   void UnitsFromImage() const;
 

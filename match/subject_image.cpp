@@ -1,5 +1,7 @@
 #include "match/subject_image.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -28,6 +30,10 @@ struct HighByteSteps {
   // True when every two bytes from 0x81..0xFE make one character of a code unit of 0x80 or above,
   // so that a stretch of such bytes that starts a character can be split into pairs blindly.
   bool highPairsAreCharacters = true;
+  // For the byte image: true when no double-byte character decodes to ASCII and every second byte
+  // below 0x80 lies in 0x40..0x7E; and the ASCII code units that a high byte gives alone.
+  bool pairsFitByteImage = true;
+  std::array<bool, 0x80> loneAsciiUnits{};
 };
 
 // Made once from GbkToUtf16Units itself, two bytes at a time, so the pass below decodes exactly as
@@ -38,11 +44,16 @@ std::unique_ptr<HighByteSteps> BuildHighByteSteps() {
   for (int b = 0x80; b <= 0xFF; ++b) {
     const char lead = static_cast<char>(b);
     steps->pair[b - 0x80][0] = {GbkToUtf16Units(std::string_view(&lead, 1)).at(0), 1};
+    if (steps->pair[b - 0x80][0].unit < 0x80)
+      steps->loneAsciiUnits[steps->pair[b - 0x80][0].unit] = true;
     for (int t = 1; t <= 0xFF; ++t) {
       const char bytes[2] = {lead, static_cast<char>(t)};
       const std::u16string units = GbkToUtf16Units(std::string_view(bytes, 2));
       const HighByteStep step{units.at(0), static_cast<std::uint8_t>(units.size() == 1 ? 2 : 1)};
       steps->pair[b - 0x80][t] = step;
+      if (step.length == 2 && (step.unit < 0x80 || (t < 0x80 && (t < 0x40 || t > 0x7E))))
+        steps->pairsFitByteImage = false;
+      if (step.length == 1 && step.unit < 0x80) steps->loneAsciiUnits[step.unit] = true;
       if (b >= 0x81 && b <= 0xFE && t >= 0x81 && t <= 0xFE &&
           (step.length != 2 || step.unit < 0x80))
         steps->highPairsAreCharacters = false;
@@ -210,6 +221,74 @@ std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units
     i += step.length;
   }
   return j;
+}
+
+bool ByteImageFits(const std::array<bool, 256>& matchBytes) {
+  const HighByteSteps& steps = GetHighByteSteps();
+  if (!steps.pairsFitByteImage) return false;
+  for (int c = 0; c < 0x80; ++c)
+    if (steps.loneAsciiUnits[c] && matchBytes[c]) return false;
+  return std::none_of(matchBytes.begin() + 0x80, matchBytes.end(), [](bool m) { return m; });
+}
+
+namespace {
+
+// The byte image is written where a byte of 0x40..0x7E follows a byte of 0x80 or above: only
+// there can a second byte look like ASCII.
+class ByteImageWriter {
+ public:
+  ByteImageWriter(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes)
+      : steps_(GetHighByteSteps()), text_(text), n_(n), matchBytes_(matchBytes) {}
+
+  void Run() {
+    std::size_t i = 0;
+    bool afterHigh = false;  // the byte before i is 0x80 or above (as the text had it)
+#if defined(__SSE2__)
+    for (; i + 16 <= n_; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i));
+      const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
+      const __m128i asciiTrail = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x3F)),
+                                               _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
+      unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(asciiTrail)) &
+                            ((high << 1) | (afterHigh ? 1u : 0u));
+      for (; candidates != 0; candidates &= candidates - 1)
+        Settle(i + static_cast<std::size_t>(__builtin_ctz(candidates)));
+      afterHigh = (high & 0x8000u) != 0;
+    }
+#endif
+    for (; i < n_; ++i) {
+      const unsigned char b = text_[i];
+      if (afterHigh && b >= 0x40 && b <= 0x7E) Settle(i);
+      afterHigh = b >= 0x80;
+    }
+  }
+
+ private:
+  // `p` holds a byte of 0x40..0x7E after a byte of 0x80 or above: the characters are walked from
+  // the start of that run of high bytes (which starts a character: the byte before it is below
+  // 0x80) or from the last place settled, whichever is later, to tell whether `p` is a second
+  // byte. Every run is walked once, so the whole is linear in the text.
+  void Settle(std::size_t p) {
+    if (p <= settled_) return;  // p starts a character
+    std::size_t s = p - 1;
+    while (s > settled_ && text_[s - 1] >= 0x80) --s;
+    std::size_t x = s;
+    while (x < p) x += steps_.pair[text_[x] - 0x80][text_[x + 1]].length;
+    if (x == p + 1 && matchBytes_[text_[p]]) text_[p] = 0x80;
+    settled_ = p + 1;
+  }
+
+  const HighByteSteps& steps_;
+  unsigned char* text_;
+  std::size_t n_;
+  const std::array<bool, 256>& matchBytes_;
+  std::size_t settled_ = 0;  // every character start before it is known
+};
+
+}  // namespace
+
+void WriteByteImage(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes) {
+  ByteImageWriter(text, n, matchBytes).Run();
 }
 
 char16_t HighByteUnit(unsigned char high, unsigned char next) {

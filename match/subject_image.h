@@ -10,6 +10,7 @@
 #ifndef VANTREL_MATCH_SUBJECT_IMAGE_H_
 #define VANTREL_MATCH_SUBJECT_IMAGE_H_
 
+#include <array>
 #include <cstddef>
 
 namespace vantrel {
@@ -28,6 +29,18 @@ ImageExtent WriteImage(const unsigned char* text, std::size_t n, char* image, un
 // Writes the code units of the `n` bytes at `text` (up to its first zero byte) to `units`, which
 // needs room for `n` of them, as GbkToUtf16Units does; returns their number.
 std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units);
+
+// The byte image for a search whose every match is made of the ASCII bytes `matchBytes` marks:
+// the text as it is, but for each second byte of a double-byte character that lies in 0x40..0x7E
+// and is one of those bytes, which becomes 0x80. Such a search finds the same matches in it as in
+// the image above (every match lies within a run of ASCII characters, and the runs are the same),
+// at byte offsets instead of code-unit offsets. ByteImageFits says whether code page 936 as this
+// system decodes it allows that for `matchBytes`: no double-byte character may decode to ASCII,
+// no second byte below 0x80 may lie outside 0x40..0x7E, and no byte that decodes alone to an
+// ASCII code unit ("?") may give one of `matchBytes`.
+bool ByteImageFits(const std::array<bool, 256>& matchBytes);
+// Writes the byte image over the `n` bytes at `text`, which hold no zero byte.
+void WriteByteImage(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes);
 
 // The code unit of the character whose first byte `high` (0x80 or above) was followed by `next`.
 char16_t HighByteUnit(unsigned char high, unsigned char next);

@@ -374,9 +374,9 @@ TEST(Engines, MakeEnginePrefersTheLinearEngine) {
   EXPECT_EQ(MakeEngine("(", {}), nullptr);
 }
 
-// Only a pattern whose every possible character is ASCII, as its literal run shows, says that
-// every match is ASCII; the general engine never does.
-TEST(Engines, EveryMatchIsAsciiOnlyWhenThePatternSaysSo) {
+// Only a pattern whose every possible character is ASCII, as its literal run shows, names the
+// bytes its matches are made of; the general engine never does.
+TEST(Engines, AsciiMatchBytesOnlyWhenThePatternSaysSo) {
   struct Case {
     const char* pattern;
     bool ascii;
@@ -388,7 +388,7 @@ TEST(Engines, EveryMatchIsAsciiOnlyWhenThePatternSaysSo) {
     SCOPED_TRACE(c.pattern);
     auto engine = MakeEngine(c.pattern, {.ignoreCase = true});
     ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(engine->EveryMatchIsAscii(), c.ascii);
+    EXPECT_EQ(engine->AsciiMatchBytes().has_value(), c.ascii);
   }
 }
 

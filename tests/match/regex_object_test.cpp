@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <string>
 #include <vector>
 
@@ -419,7 +421,8 @@ TEST(RegexObject, MissingComponentMakesCreateFail) {
 }
 
 // MatchTextsOf gives what Create and MatchTexts give, whether the subject keeps only its image
-// (every match ASCII) or its code units too, and fails as Create fails, with the same reason.
+// (every match ASCII: the byte image, or the image where "?" is a match byte) or its code units
+// too, and fails as Create fails, with the same reason.
 TEST(RegexObject, MatchTextsOfReadsLikeCreate) {
   struct Case {
     const char* name;
@@ -428,6 +431,10 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreate) {
   } cases[] = {
       {"ASCII matches among double-byte text", EmailPattern,
        "\xD6\xD0u.v@w.xy\xA3\xAC\xD6\xD0p@q.rs \x80\xFF x@y.zz"},
+      {"second bytes that look like ASCII", EmailPattern,
+       "\xA1@b.cc \xD6xa@b.cc\xD6\xD0\xD6x@b.cc \x81 \x81z@q.rs \x80y@q.rs\xFFw@q.rs"},
+      {"a match byte a lone first byte decodes to", "[?a-z]+@[a-z]+",
+       "\x81\x81 ab@cd \x81-x@yz \x81x@yz"},
       {"matches holding double-byte text", ".@.", "\xD6\xD0@\xA3\xAC a@b"},
       {"general engine", "(a+)b\\1",
        "\xD6\xD0"
@@ -453,6 +460,29 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreate) {
   std::string error;
   EXPECT_FALSE(RegexObject::MatchTextsOf(EmailPattern, "a@b.c", kEmailSearch, texts, error));
   EXPECT_EQ(error, "the regular-expression component could not be created");
+}
+
+// The same over random mixes of ASCII, double-byte characters whose second byte looks like ASCII,
+// lone and single high bytes, for patterns whose every match is ASCII.
+TEST(RegexObject, MatchTextsOfReadsLikeCreateOverAnyMix) {
+  const std::string pieces[] = {"a",      "Z",        "@",        ".",     "-",    " ",
+                                "x@y.zz", "\xD6\xD0", "\xA1@",    "\xB0x", "\x81", "\x81\x81",
+                                "\x80",   "\xFF",     "\xD6\x7F", "9_+"};
+  const char* const patterns[] = {EmailPattern, "[a-z]+@\\d", "\\w+@", "[?a-z]+@[a-z]+"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 50);
+    for (int k = 0; k < count; ++k) text += pieces[random() % std::size(pieces)];
+    const char* pattern = patterns[round % std::size(patterns)];
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + pattern);
+    RegexObject created;
+    ASSERT_TRUE(created.Create(pattern, MakeText(text), kEmailSearch));
+    std::vector<Text> texts;
+    std::string error;
+    ASSERT_TRUE(RegexObject::MatchTextsOf(pattern, MakeText(text), kEmailSearch, texts, error));
+    ASSERT_EQ(texts, created.MatchTexts());
+  }
 }
 
 // A runaway search on the general engine reaches its step limit: Create fails instead of hanging.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 
@@ -164,17 +165,34 @@ TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
   EXPECT_TRUE(handedOver.Units() == expected);
 }
 
-// Without its code units a subject holds the same image and reads ASCII stretches alike; asking
-// it for the code units is a fault of the caller and ends the program.
-TEST(SubjectDeathTest, ImageAloneReadsAsciiStretchesAndNothingElse) {
-  const std::string text = "a@b.c \xD6\xD0\xA3\xC1\x80 x@y.z";
+// A subject made for ASCII matches is the text with the second bytes that could pass for match
+// bytes turned into 0x80, at byte offsets; where a byte alone decodes to one of the match bytes
+// ("?" here) it is the image with code-unit offsets instead. Neither has code units: asking for
+// them is a fault of the caller and ends the program.
+TEST(SubjectDeathTest, MadeForAsciiMatchesHoldsAnImageAlone) {
+  // A double-byte character with "@" for its second byte, 中, a lone first byte before "-", Ａ, €,
+  // "a@b".
+  const std::string text =
+      "\xA1@\xD6\xD0\x81-\xA3\xC1\x80"
+      "a@b";
+  std::array<bool, 256> wordAndAt{};
+  for (const char c : std::string("@_0123456789abcdefghijklmnopqrstuvwxyz"))
+    wordAndAt[static_cast<unsigned char>(c)] = true;
+  const Subject bytes(MakeText(text), wordAndAt);
+  EXPECT_EQ(bytes.Image(),
+            "\xA1\x80\xD6\xD0\x81-\xA3\xC1\x80"
+            "a@b");
+  EXPECT_EQ(bytes.TextOf(9, 3), "a@b");
+  EXPECT_DEATH(bytes.Units(), "");
+  EXPECT_DEATH(bytes.TextOf(0, 2), "");
+
+  std::array<bool, 256> withQuestionMark = wordAndAt;
+  withQuestionMark['?'] = true;
+  const Subject image(MakeText(text), withQuestionMark);
   const Subject kept(MakeText(text), true);
-  const Subject alone(MakeText(text), true, CodeUnits::kImageAlone);
-  EXPECT_EQ(alone.Image(), kept.Image());
-  EXPECT_EQ(alone.TextOf(0, 5), "a@b.c");
-  EXPECT_EQ(alone.TextOf(10, 5), "x@y.z");
-  EXPECT_DEATH(alone.Units(), "");
-  EXPECT_DEATH(alone.TextOf(5, 3), "");
+  EXPECT_EQ(image.Image(), kept.Image());
+  EXPECT_EQ(image.TextOf(6, 3), "a@b");
+  EXPECT_DEATH(image.Units(), "");
 }
 
 TEST(Subject, StopsAtZeroByteAndMakesImageOnlyOnRequest) {
