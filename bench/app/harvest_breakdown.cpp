@@ -3,7 +3,8 @@
 //
 //   fetch   WebVisit, the plain GET the harvest makes
 //   decode  the body turned into page text by its character set
-//   image   the subject the engine reads (its one-byte image for the linear engine)
+//   image   the subject the engine reads (its one-byte image for the linear engine; handed over,
+//           the byte image the road makes when every match can only be ASCII)
 //   scan    the engine's search for every match
 //   output  each match's text (fetched ahead as RegexObject::MatchTexts does), joined to "\r\n"
 //           and appended through the command line's services (printing to /dev/null)
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -104,13 +106,18 @@ int main(int argc, char** argv) {
   auto engine = MakeEngine(EmailPattern, {.ignoreCase = true, .multiline = false});
   if (!engine) return 1;
   Step image;
-  const Subject subject = handedOver ? Subject(std::move(page), engine->NeedsImage())
-                                     : Subject(View(page), engine->NeedsImage());
+  // As the road makes it (RegexObject::MatchTextsOf): for matches that can only be ASCII, the
+  // byte image over the page itself; else the subject with its image or code units.
+  const auto asciiBytes = engine->AsciiMatchBytes();
+  const auto subject =
+      handedOver && asciiBytes ? std::make_unique<const Subject>(std::move(page), *asciiBytes)
+      : handedOver ? std::make_unique<const Subject>(std::move(page), engine->NeedsImage())
+                   : std::make_unique<const Subject>(View(page), engine->NeedsImage());
   image.Stop();
 
   Step scan;
   MatchList list;
-  if (!engine->Execute(subject, true, list)) return 1;
+  if (!engine->Execute(*subject, true, list)) return 1;
   scan.Stop();
 
   Step output;
@@ -119,9 +126,9 @@ int main(int argc, char** argv) {
     Text line;
     const std::vector<Span>& spans = list.matches;
     for (std::size_t i = 0; i < spans.size(); ++i) {
-      if (i + 8 < spans.size()) subject.Prefetch(static_cast<std::size_t>(spans[i + 8].start));
-      line = subject.TextOf(static_cast<std::size_t>(spans[i].start),
-                            static_cast<std::size_t>(spans[i].length));
+      if (i + 8 < spans.size()) subject->Prefetch(static_cast<std::size_t>(spans[i + 8].start));
+      line = subject->TextOf(static_cast<std::size_t>(spans[i].start),
+                             static_cast<std::size_t>(spans[i].length));
       line.append("\r\n");
       services.AppendControlText(Control::超级编辑框1, line);
     }
