@@ -51,6 +51,7 @@ Subject::Subject(Text&& gbk, bool withImage) {
   ownedImage_ = std::move(gbk);
   MakeImage(ownedImage_.data(), ownedImage_.size(), ownedImage_.data(), true);
   ownedImage_.resize(size_);
+  image_ = ownedImage_.data();
 }
 
 Subject::Subject(Text&& gbk, const std::array<bool, 256>& matchBytes) {
