@@ -127,7 +127,7 @@ class LinearEngine final : public RegexEngine {
       std::size_t from = start;
       while (HasRoomyLiteral(image, from, end)) {
         re2::StringPiece m;
-        if (!re_.Match(text, from, end, RE2::UNANCHORED, &m, 1)) break;
+        if (!FirstMatchIn(text, from, end, m)) break;
         const auto found = static_cast<std::size_t>(m.data() - text.data());
         out.matches.push_back(
             {static_cast<std::int32_t>(found), static_cast<std::int32_t>(m.size())});
@@ -136,6 +136,15 @@ class LinearEngine final : public RegexEngine {
       }
       pos = end;
     }
+  }
+
+  // The leftmost match in [from, end). A run most often starts with its match, and a match that
+  // starts at `from` is the leftmost one there is, the one the unanchored search would give; the
+  // anchored search finds it without the unanchored search's second, backward pass for its start.
+  bool FirstMatchIn(const re2::StringPiece& text, std::size_t from, std::size_t end,
+                    re2::StringPiece& m) const {
+    return re_.Match(text, from, end, RE2::ANCHOR_START, &m, 1) ||
+           re_.Match(text, from, end, RE2::UNANCHORED, &m, 1);
   }
 
   RE2 re_;
