@@ -9,6 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <string>
 
@@ -27,6 +31,23 @@ re2::StringPiece ImageText(const Subject& subject, std::size_t length) {
   static const char kEmpty[1] = {0};
   const std::string_view image = subject.Image();
   return re2::StringPiece(image.data() != nullptr ? image.data() : kEmpty, length);
+}
+
+// The first `c` in [from, n) of `p`, or n. The literal of a page's search turns up every few dozen
+// bytes on a busy page; a search in blocks of sixteen costs less there than a call per hit.
+std::size_t Find(const unsigned char* p, std::size_t from, std::size_t n, unsigned char c) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));
+    if (hits != 0) return i + static_cast<std::size_t>(__builtin_ctz(hits));
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == c) return i;
+  return n;
 }
 
 class LinearEngine final : public RegexEngine {
@@ -115,9 +136,8 @@ class LinearEngine final : public RegexEngine {
     const std::array<bool, 256>& members = run_->members;
     std::size_t pos = 0;
     while (pos < n) {
-      const void* hit = std::memchr(image + pos, run_->literal, n - pos);
-      if (hit == nullptr) return;
-      const auto at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - image);
+      const std::size_t at = Find(image, pos, n, static_cast<unsigned char>(run_->literal));
+      if (at == n) return;
       std::size_t start = at;
       while (start > pos && members[image[start - 1]]) --start;
       std::size_t end = at + 1;
