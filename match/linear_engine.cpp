@@ -125,7 +125,7 @@ class LinearEngine final : public RegexEngine {
     if (end - from <= run_->before + run_->after) return false;
     const std::size_t first = from + run_->before;
     const std::size_t last = end - run_->after;  // one past the last place the literal may take
-    return std::memchr(image + first, run_->literal, last - first) != nullptr;
+    return Find(image, first, last, static_cast<unsigned char>(run_->literal)) != last;
   }
 
   // Each run of member bytes that holds the literal, searched alone. A run starts no earlier than

@@ -59,8 +59,7 @@ Subject::Subject(Text&& gbk, const std::array<bool, 256>& matchBytes) {
   ownedImage_ = std::move(gbk);
   char* text = ownedImage_.data();
   if (ByteImageFits(matchBytes)) {
-    size_ = UpToFirstZero(View(ownedImage_)).size();
-    WriteByteImage(reinterpret_cast<unsigned char*>(text), size_, matchBytes);
+    size_ = WriteByteImage(reinterpret_cast<unsigned char*>(text), ownedImage_.size(), matchBytes);
   } else {
     MakeImage(text, ownedImage_.size(), text, false);
   }

@@ -240,7 +240,8 @@ class ByteImageWriter {
   ByteImageWriter(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes)
       : steps_(GetHighByteSteps()), text_(text), n_(n), matchBytes_(matchBytes) {}
 
-  void Run() {
+  // Returns the text's length: up to its first zero byte.
+  std::size_t Run() {
     std::size_t i = 0;
     bool afterHigh = false;  // the byte before i is 0x80 or above (as the text had it)
 #if defined(__SSE2__)
@@ -251,6 +252,9 @@ class ByteImageWriter {
                                                _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
       unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(asciiTrail)) &
                             ((high << 1) | (afterHigh ? 1u : 0u));
+      const auto zero =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+      if (zero != 0) break;  // the last stretch goes byte by byte
       for (; candidates != 0; candidates &= candidates - 1)
         Settle(i + static_cast<std::size_t>(__builtin_ctz(candidates)));
       afterHigh = (high & 0x8000u) != 0;
@@ -258,9 +262,11 @@ class ByteImageWriter {
 #endif
     for (; i < n_; ++i) {
       const unsigned char b = text_[i];
+      if (b == 0) return i;
       if (afterHigh && b >= 0x40 && b <= 0x7E) Settle(i);
       afterHigh = b >= 0x80;
     }
+    return n_;
   }
 
  private:
@@ -287,8 +293,9 @@ class ByteImageWriter {
 
 }  // namespace
 
-void WriteByteImage(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes) {
-  ByteImageWriter(text, n, matchBytes).Run();
+std::size_t WriteByteImage(unsigned char* text, std::size_t n,
+                           const std::array<bool, 256>& matchBytes) {
+  return ByteImageWriter(text, n, matchBytes).Run();
 }
 
 char16_t HighByteUnit(unsigned char high, unsigned char next) {

@@ -39,8 +39,9 @@ std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units
 // no second byte below 0x80 may lie outside 0x40..0x7E, and no byte that decodes alone to an
 // ASCII code unit ("?") may give one of `matchBytes`.
 bool ByteImageFits(const std::array<bool, 256>& matchBytes);
-// Writes the byte image over the `n` bytes at `text`, which hold no zero byte.
-void WriteByteImage(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes);
+// Writes the byte image over the `n` bytes at `text` up to the first zero byte; returns its length.
+std::size_t WriteByteImage(unsigned char* text, std::size_t n,
+                           const std::array<bool, 256>& matchBytes);
 
 // The code unit of the character whose first byte `high` (0x80 or above) was followed by `next`.
 char16_t HighByteUnit(unsigned char high, unsigned char next);

@@ -463,7 +463,8 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreate) {
 }
 
 // The same over random mixes of ASCII, double-byte characters whose second byte looks like ASCII,
-// lone and single high bytes, for patterns whose every match is ASCII.
+// lone and single high bytes, and now and then a zero byte, for patterns whose every match is
+// ASCII.
 TEST(RegexObject, MatchTextsOfReadsLikeCreateOverAnyMix) {
   const std::string pieces[] = {"a",      "Z",        "@",        ".",     "-",    " ",
                                 "x@y.zz", "\xD6\xD0", "\xA1@",    "\xB0x", "\x81", "\x81\x81",
@@ -474,6 +475,7 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreateOverAnyMix) {
     std::string text;
     const int count = static_cast<int>(random() % 50);
     for (int k = 0; k < count; ++k) text += pieces[random() % std::size(pieces)];
+    if (round % 7 == 0) text.insert(random() % (text.size() + 1), 1, '\0');  // the text ends there
     const char* pattern = patterns[round % std::size(patterns)];
     SCOPED_TRACE("round " + std::to_string(round) + ": " + pattern);
     RegexObject created;
