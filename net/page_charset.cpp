@@ -53,14 +53,15 @@ bool IsAscii(std::string_view bytes) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// True when `bytes` is well-formed UTF-8 (no overlong forms, surrogates or values above U+10FFFF)
-// and holds at least one byte of 0x80 or above.
+// True when `bytes` up to its first zero byte is well-formed UTF-8 (no overlong forms, surrogates
+// or values above U+10FFFF) and holds at least one byte of 0x80 or above.
 bool IsUtf8WithNonAscii(std::string_view bytes) {
   bool nonAscii = false;
   std::size_t i = 0;
   const std::size_t n = bytes.size();
   while (i < n) {
     const auto b0 = static_cast<std::uint8_t>(bytes[i]);
+    if (b0 == 0) break;  // the text ends at a zero byte
     if (b0 < 0x80) {
       ++i;
       continue;
@@ -141,7 +142,7 @@ PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders) {
     chosen.source = CharsetSource::kContentType;
   } else if ((chosen.encoding = PrescanForMetaEncoding(body)) != nullptr) {
     chosen.source = CharsetSource::kMeta;
-  } else if (IsUtf8WithNonAscii(UpToFirstZero(body))) {
+  } else if (IsUtf8WithNonAscii(body)) {
     chosen.encoding = EncodingNamed("UTF-8");
     chosen.source = CharsetSource::kUtf8Bytes;
   } else {
