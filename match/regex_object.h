@@ -58,9 +58,9 @@ class RegexObject {
   bool Create(const Text& pattern, Text&& subject, const RegexOptions& options = {});
 
   // Create and MatchTexts at once, for a caller that needs nothing else from the search: the
-  // subject is taken over and, when every match of the pattern can only be ASCII, keeps nothing
-  // but its image (no one byte per other character for code units never asked for). True with the
-  // match texts in `texts`; false as Create, with Create's reason in `error`.
+  // subject is taken over and, when every match of the pattern can only be ASCII, searched as it
+  // stands (see Subject's constructor for ASCII matches: no image pass, no code units). True with
+  // the match texts in `texts`; false as Create, with Create's reason in `error`.
   static bool MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
                            std::vector<Text>& texts, std::string& error);
 
