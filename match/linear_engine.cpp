@@ -1,20 +1,20 @@
 // The linear-time engine: RE2 in Latin-1 mode over the subject's one-byte image.
 //
 // When the pattern has a literal run (see linear_subset.h), only the runs that hold the literal are
-// searched: memchr finds the literal, the run around it is widened to its ends, and RE2 searches
-// that run alone. Matches come out in the same order as from the search of the whole image.
+// searched: the literal is found sixteen bytes at a time, the run around it is widened to its ends,
+// and RE2 searches that run alone, trying the run's start first. Matches come out in the same
+// order as from the search of the whole image.
 #include "match/linear_engine.h"
 
 #include <re2/re2.h>
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <optional>
-#include <string>
 
 #include "match/linear_subset.h"
 

@@ -70,9 +70,7 @@ Subject::Subject(Text&& gbk, const std::array<bool, 256>& matchBytes) {
 // At most one next byte per text byte; the pages of it never touched cost no memory.
 void Subject::MakeImage(const char* gbk, std::size_t n, char* image, bool keepNext) {
   if (keepNext) next_.reset(static_cast<unsigned char*>(AllocateLarge(n)));
-  const ImageExtent extent =
-      WriteImage(reinterpret_cast<const unsigned char*>(gbk), n, image, next_.get());
-  size_ = extent.units;
+  size_ = WriteImage(reinterpret_cast<const unsigned char*>(gbk), n, image, next_.get());
   image_ = image;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #endif
 
 #include "text/codepage.h"
+#include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
@@ -81,7 +81,7 @@ class ImageWriter {
   ImageWriter(const unsigned char* text, std::size_t n, char* image, unsigned char* next)
       : steps_(GetHighByteSteps()), text_(text), n_(n), image_(image), next_(next) {}
 
-  ImageExtent Run() {
+  std::size_t Run() {
     while (i_ < n_) {
       const unsigned char b = text_[i_];
       if (b < 0x80) {
@@ -91,7 +91,7 @@ class ImageWriter {
         HighCharacter(b);
       }
     }
-    return {j_, k_};
+    return j_;
   }
 
  private:
@@ -183,25 +183,9 @@ class ImageWriter {
   std::size_t k_ = 0;  // next bytes written
 };
 
-// The number of bytes from `p` that are ASCII other than zero, eight at a time while it can.
-std::size_t PlainAsciiRun(const unsigned char* p, std::size_t n) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-  constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
-  std::size_t i = 0;
-  while (i + 8 <= n) {
-    std::uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    const bool hasZero = ((w - kLowBits) & ~w & kHighBits) != 0;
-    if ((w & kHighBits) != 0 || hasZero) break;
-    i += 8;
-  }
-  while (i < n && p[i] != 0 && p[i] < 0x80) ++i;
-  return i;
-}
-
 }  // namespace
 
-ImageExtent WriteImage(const unsigned char* text, std::size_t n, char* image, unsigned char* next) {
+std::size_t WriteImage(const unsigned char* text, std::size_t n, char* image, unsigned char* next) {
   return next != nullptr ? ImageWriter<true>(text, n, image, next).Run()
                          : ImageWriter<false>(text, n, image, nullptr).Run();
 }
@@ -211,7 +195,8 @@ std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < n) {
-    const std::size_t run = PlainAsciiRun(text + i, n - i);
+    const std::size_t run =
+        PlainAsciiPrefix(std::string_view(reinterpret_cast<const char*>(text) + i, n - i));
     for (std::size_t c = 0; c < run; ++c) units[j + c] = text[i + c];
     i += run;
     j += run;
@@ -250,11 +235,11 @@ class ByteImageWriter {
       const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
       const __m128i asciiTrail = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x3F)),
                                                _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
-      unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(asciiTrail)) &
-                            ((high << 1) | (afterHigh ? 1u : 0u));
       const auto zero =
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
       if (zero != 0) break;  // the last stretch goes byte by byte
+      unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(asciiTrail)) &
+                            ((high << 1) | (afterHigh ? 1u : 0u));
       for (; candidates != 0; candidates &= candidates - 1)
         Settle(i + static_cast<std::size_t>(__builtin_ctz(candidates)));
       afterHigh = (high & 0x8000u) != 0;

@@ -15,16 +15,11 @@
 
 namespace vantrel {
 
-struct ImageExtent {
-  std::size_t units = 0;  // image bytes written
-  std::size_t highs = 0;  // next bytes written
-};
-
 // Writes the image of the `n` bytes at `text` (up to its first zero byte) to `image` and the next
 // bytes to `next`; each needs room for `n` bytes. With `next` null the next bytes are only counted.
 // `image` may be `text` itself: a character never gives more image bytes than it has, and every
-// byte is read before its place is written.
-ImageExtent WriteImage(const unsigned char* text, std::size_t n, char* image, unsigned char* next);
+// byte is read before its place is written. Returns the image's length.
+std::size_t WriteImage(const unsigned char* text, std::size_t n, char* image, unsigned char* next);
 
 // Writes the code units of the `n` bytes at `text` (up to its first zero byte) to `units`, which
 // needs room for `n` of them, as GbkToUtf16Units does; returns their number.

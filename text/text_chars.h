@@ -39,21 +39,24 @@ constexpr unsigned char AsciiLower(unsigned char c) {
   return IsAsciiUpper(c) ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
-// True when every byte of `s` is ASCII other than zero: such a text reads the same in code page
-// 936, in UTF-8 and in ASCII. Eight bytes at a time.
-inline bool IsPlainAscii(std::string_view s) {
+// The length of the start of `s` that is ASCII other than zero, eight bytes at a time while it
+// can.
+inline std::size_t PlainAsciiPrefix(std::string_view s) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
   std::size_t i = 0;
   for (; i + 8 <= s.size(); i += 8) {
     std::uint64_t w;
     std::memcpy(&w, s.data() + i, 8);
-    if (((w | ((w - kLowBits) & ~w)) & kHighBits) != 0) return false;  // a high or a zero byte
+    if (((w | ((w - kLowBits) & ~w)) & kHighBits) != 0) break;  // a high or a zero byte
   }
-  for (; i < s.size(); ++i)
-    if (static_cast<unsigned char>(s[i]) - 1u >= 0x7Fu) return false;
-  return true;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) - 1u < 0x7Fu) ++i;
+  return i;
 }
+
+// True when every byte of `s` is ASCII other than zero: such a text reads the same in code page
+// 936, in UTF-8 and in ASCII.
+inline bool IsPlainAscii(std::string_view s) { return PlainAsciiPrefix(s) == s.size(); }
 
 // `s` up to (not including) its first zero byte; all of `s` when it holds none.
 inline std::string_view UpToFirstZero(std::string_view s) {

@@ -80,24 +80,27 @@ TEST(TextChars, UpToFirstZero) {
   EXPECT_TRUE(UpToFirstZero(std::string_view()).empty());
 }
 
-TEST(TextChars, IsPlainAscii) {
+TEST(TextChars, IsPlainAsciiAndItsPrefix) {
   struct Case {
     const char* name;
     std::string text;
     bool expected;
+    std::size_t prefix;
   } cases[] = {
-      {"empty", "", true},
-      {"short", "a@b.c", true},
-      {"long", std::string(40, 'x') + "\r\n~\x7F", true},
-      {"high byte in the word part", std::string(9, 'x') + "\xD6\xD0", false},
-      {"high byte in the tail", "abc\x80", false},
-      {"zero in the word part", std::string("abcdefg\0hij", 11), false},
-      {"zero in the tail", std::string("ab\0", 3), false},
-      {"\x01 is plain", "\x01\x01\x01\x01\x01\x01\x01\x01\x01", true},
+      {"empty", "", true, 0},
+      {"short", "a@b.c", true, 5},
+      {"long", std::string(40, 'x') + "\r\n~\x7F", true, 44},
+      {"high byte in the word part", std::string(9, 'x') + "\xD6\xD0", false, 9},
+      {"high byte in the first word", "abc\x80" + std::string(12, 'x'), false, 3},
+      {"high byte in the tail", "abc\x80", false, 3},
+      {"zero in the word part", std::string("abcdefg\0hij", 11), false, 7},
+      {"zero in the tail", std::string("ab\0", 3), false, 2},
+      {"\x01 is plain", "\x01\x01\x01\x01\x01\x01\x01\x01\x01", true, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsPlainAscii(c.text), c.expected);
+    EXPECT_EQ(PlainAsciiPrefix(c.text), c.prefix);
   }
 }
 
