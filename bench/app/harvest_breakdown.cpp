@@ -28,8 +28,8 @@
 #include <optional>
 #include <string>
 
-#include "app/harvest_page.h"
-#include "app/print_services.h"
+#include "app/cli/print_services.h"
+#include "app/harvest/harvest_page.h"
 #include "match/find_emails.h"
 #include "match/regex_engine.h"
 #include "match/subject.h"
