@@ -122,7 +122,7 @@ bool BuildHeaderList(const std::vector<std::string>& lines, const Text& agent, b
   return ToCurlList(out, list);
 }
 
-void ScanResponseHeaders(const Text& rawHeaders, Text& location, Text& newCookies) {
+void ScanResponseHeaders(const Text& rawHeaders, std::optional<Text>& location, Text& newCookies) {
   newCookies.clear();
   for (const Text& line : SplitText(rawHeaders, "\r\n")) {
     if (ContainsText(line, "Location:")) location = TextAfterColon(line);

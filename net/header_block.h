@@ -4,6 +4,7 @@
 #ifndef VANTREL_NET_HEADER_BLOCK_H_
 #define VANTREL_NET_HEADER_BLOCK_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +38,9 @@ bool BuildHeaderList(const std::vector<std::string>& lines, const Text& agent, b
                      HeaderList& list);
 
 // Reads the raw response block line by line: `location` takes the value of the last line holding
-// "Location:", `newCookies` the items of the "Set-Cookie" lines joined by "; ".
-void ScanResponseHeaders(const Text& rawHeaders, Text& location, Text& newCookies);
+// "Location:" (left alone when no line holds it), `newCookies` the items of the "Set-Cookie" lines
+// joined by "; ".
+void ScanResponseHeaders(const Text& rawHeaders, std::optional<Text>& location, Text& newCookies);
 
 }  // namespace vantrel
 

@@ -9,18 +9,16 @@ namespace vantrel {
 FetchedPage FetchPage(const Text& url, std::int64_t maxBodyBytes) {
   // The raw headers are asked for only to learn the body's encoding; the request itself is the
   // plain GET with default headers.
-  Text rawHeaders;
   FetchRequest request;
   request.url = url;
-  request.rawHeaders = &rawHeaders;
   request.maxBodyBytes = maxBodyBytes;
   // The page is read as text: a code-page 936 page then stays in the buffer it arrived in.
   request.bodyAsText = true;
   FetchedPage page;
-  page.outcome = Fetch(request);
+  page.outcome = Fetch(std::move(request));
   Text& body = page.outcome.bodyText;
   page.bodyBytes = body.size();
-  page.charset = ChoosePageCharset(View(body), rawHeaders);
+  page.charset = ChoosePageCharset(View(body), page.outcome.rawHeaders);
   page.text = DecodePageText(std::move(body), page.charset);
   Text().swap(body);  // released before the search
   return page;
