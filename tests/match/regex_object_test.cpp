@@ -368,6 +368,7 @@ TEST(RegexObject, PatternLanguageWithSettings) {
        {"a\x02"
         "b"}},
       {"\\1 after its group", "(a)\\1", "aa", caseless, {"aa"}},
+      {"\\12 after one group is \\1 and 2", "(a)\\12", "aa2 a\n", caseless, {"aa2"}},
       {"three octal digits", "\\101", "A", exact, {"A"}},
       {"\\8 is the digit", "\\8", "8", caseless, {"8"}},
       {"octal in a class", "[\\1]", "\x01", caseless, {"\x01"}},
