@@ -111,23 +111,23 @@ class Translator {
     i_ += 2;
   }
 
-  // \ and digits: a back-reference when the number names a group opened before it, outside a
-  // class; otherwise an octal escape (\0 to \377, as many digits as fit) or, for \8 and \9, the
-  // digit itself.
+  // \ and digits, outside a class and not starting with 0: with nm the first two digits, the
+  // back-reference nm when nm groups were opened before it, else the back-reference n followed by
+  // the literal digits when n groups were; otherwise an octal escape (\0 to \377, as many digits
+  // as fit) or, for \8 and \9, the digit itself.
   void DigitEscape() {
-    std::size_t j = i_ + 1;
-    std::size_t number = 0;
-    while (j < p_.size() && IsDigit(p_[j])) {
-      if (number <= groupsBefore_) number = number * 10 + (p_[j] - u'0');
-      ++j;
-    }
-    if (!inClass_ && p_[i_ + 1] != u'0' && number >= 1 && number <= groupsBefore_) {
-      const std::u16string digits(p_.substr(i_ + 1, j - i_ - 1));
-      Emit(u"\\g{" + digits + u"}");
-      i_ = j;
-      return;
-    }
     const char16_t first = p_[i_ + 1];
+    if (!inClass_ && first != u'0') {
+      const std::size_t n = first - u'0';
+      const bool two = i_ + 2 < p_.size() && IsDigit(p_[i_ + 2]);
+      const std::size_t nm = two ? n * 10 + (p_[i_ + 2] - u'0') : 0;
+      const std::size_t digits = two && nm <= groupsBefore_ ? 2 : n <= groupsBefore_ ? 1 : 0;
+      if (digits > 0) {
+        Emit(u"\\g{" + std::u16string(p_.substr(i_ + 1, digits)) + u"}");
+        i_ += 1 + digits;
+        return;
+      }
+    }
     if (first == u'8' || first == u'9') {
       Emit(first);
       i_ += 2;

@@ -17,8 +17,9 @@ namespace vantrel {
 // ASCII-only, case-blind prefix test.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
-// The agent named by the caller's headers (the value of the User-Agent line, wherever it stands,
-// in any letter case), else DefaultUserAgent(). The agent never holds a line break: a value
+// The agent named by the caller's headers: the value after the first "User-Agent:" written in that
+// exact case, wherever it stands; without one, after the first in any letter case; else
+// DefaultUserAgent(). The agent never holds a line break: a value
 // running on into the following lines would smuggle them into the request.
 Text UserAgentFor(const Text& headers);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include <string>
@@ -198,6 +199,37 @@ TEST(RegexObject, PositionOfMissingMatchSearchesForTheEmptyText) {
   EXPECT_EQ(position, 0);  // the empty text is found at the first byte
 }
 
+// A Create that fails still holds its subject, so the position search for the (empty) match text
+// finds it at the first byte, whatever made Create fail and whether the subject was copied or
+// handed over.
+TEST(RegexObject, PositionAfterAFailedCreateSearchesItsSubject) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Text subject;
+    bool missingComponent;
+  } cases[] = {
+      {"invalid pattern", "(", "xy", false},
+      {"runaway search", "(a|aa)+$", Text(64, 'a') + "!", false},
+      {"missing component", "x", "xy", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<RegexObject::MissingComponentForTesting> missing;
+    if (c.missingComponent) missing.emplace();
+    RegexObject copied, handed;
+    ASSERT_FALSE(copied.Create(c.pattern, c.subject));
+    ASSERT_FALSE(handed.Create(c.pattern, Text(c.subject)));
+    for (const RegexObject* regex : {&copied, &handed}) {
+      int position = 99;
+      EXPECT_EQ(regex->MatchText(1, &position), "");
+      EXPECT_EQ(position, 0);
+      EXPECT_EQ(regex->SubmatchText(1, 1, &position), "");
+      EXPECT_EQ(position, 0);
+    }
+  }
+}
+
 TEST(RegexObject, SubmatchesOfTheEmailPattern) {
   RegexObject regex;
   ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c", kEmailSearch));
@@ -336,6 +368,7 @@ TEST(RegexObject, PatternLanguageWithSettings) {
        {"a\x02"
         "b"}},
       {"\\1 after its group", "(a)\\1", "aa", caseless, {"aa"}},
+      {"\\12 after one group is \\1 and 2", "(a)\\12", "aa2 a\n", caseless, {"aa2"}},
       {"three octal digits", "\\101", "A", exact, {"A"}},
       {"\\8 is the digit", "\\8", "8", caseless, {"8"}},
       {"octal in a class", "[\\1]", "\x01", caseless, {"\x01"}},
