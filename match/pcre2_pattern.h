@@ -10,7 +10,8 @@
 //   - "[" inside a class is a literal bracket, never the start of a POSIX class name;
 //   - "{" that does not start a quantifier {n}, {n,} or {n,m} is a literal brace, whatever the
 //     PCRE2 version would make of "{,2}" or "{1, 2}";
-//   - \nm (n and m digits, outside a class, n not 0) is the back-reference nm when at least nm groups
+//   - \nm (n and m digits, outside a class, n not 0) is the back-reference nm when at least nm
+//   groups
 //     were opened before it, else the back-reference n followed by the literal m when at least n
 //     were; otherwise a legacy octal escape of up to three digits ("\101" is "A"), and \8 and \9
 //     are the digits themselves;
