@@ -123,8 +123,11 @@ class Translator {
       const std::size_t nm = two ? n * 10 + (p_[i_ + 2] - u'0') : 0;
       const std::size_t digits = two && nm <= groupsBefore_ ? 2 : n <= groupsBefore_ ? 1 : 0;
       if (digits > 0) {
-        Emit(u"\\g{" + std::u16string(p_.substr(i_ + 1, digits)) + u"}");
+        const std::u16string reference = u"\\g{" + std::u16string(p_.substr(i_ + 1, digits)) + u"}";
         i_ += 1 + digits;
+        // PCRE2's JIT finds no match where a quantified reference to an unset group should match
+        // the empty text; the same reference inside a group of its own is matched as it should be.
+        Emit(QuantifierFollows() ? u"(?:" + reference + u")" : reference);
         return;
       }
     }
@@ -143,6 +146,13 @@ class Translator {
     const char16_t escape[] = {u'\\', u'x', kHex[value >> 4], kHex[value & 15]};
     Emit(std::u16string_view(escape, 4));
     i_ = k;
+  }
+
+  // Whether a quantifier starts at the next source unit.
+  bool QuantifierFollows() const {
+    if (i_ >= p_.size()) return false;
+    const char16_t c = p_[i_];
+    return c == u'*' || c == u'+' || c == u'?' || (c == u'{' && BraceQuantifierLength(p_, i_) > 0);
   }
 
   void ClassMember() {

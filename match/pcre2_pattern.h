@@ -13,7 +13,8 @@
 //   - \nm (n and m digits, outside a class, n not 0) is the back-reference nm when at least nm groups
 //     were opened before it, else the back-reference n followed by the literal m when at least n
 //     were; otherwise a legacy octal escape of up to three digits ("\101" is "A"), and \8 and \9
-//     are the digits themselves;
+//     are the digits themselves; a quantified back-reference is put in a group of its own, where
+//     PCRE2's JIT matches a reference to an unset group as the empty text;
 //   - with `multiline`, "^" and "$" match after and before a carriage return as well as a line
 //     feed (PCRE2's own multiline mode knows one newline sequence only);
 //   - group syntax other than "(?:", "(?=" and "(?!", a "(*" verb and a possessive quantifier

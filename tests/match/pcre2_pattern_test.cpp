@@ -29,6 +29,8 @@ TEST(ToPcre2Pattern, RewritesWhereTheLanguagesDiffer) {
       {"two digits: the back-reference nm, else n and a literal, else octal",
        u"\\12(a)\\12\\101\\21(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12\\123",
        u"\\x0a(a)\\g{1}2\\g{1}01\\x11(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\g{12}\\g{12}3"},
+      {"quantified back-reference in a group of its own", u"(a)\\1*\\1{2}\\1{,2}\\1?",
+       u"(a)(?:\\g{1})*(?:\\g{1}){2}\\g{1}\\{,2}(?:\\g{1})?"},
       {"anchors on one line kept", u"^a$", u"^a$"},
       {"control escape", u"\\cA\\c1", u"\\cA\\\\c1"},
       {"unicode and hex escapes kept", u"\\u0041\\x41", u"\\u0041\\x41"},

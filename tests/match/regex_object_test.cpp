@@ -321,6 +321,9 @@ TEST(RegexObject, PatternLanguage) {
       {"double-byte literal in the pattern", "\xD6\xD0+", "x\xD6\xD0\xD6\xD0y", 1,
        "\xD6\xD0\xD6\xD0"},
       {"unset back-reference matches empty", "(a)?\\1b", "b", 1, "b"},
+      {"quantified unset back-reference matches empty", "(a)?\\1+b", "b", 1, "b"},
+      {"back-reference to an alternative not taken", "(?:(a)|b)\\1+c", "bc", 1, "bc"},
+      {"back-reference with a counted quantifier", "(a)?\\1{2,3}b", "b", 1, "b"},
       {"empty matches step one unit", "x*", "ab", 3, ""},
   };
   for (const Case& c : cases) {
