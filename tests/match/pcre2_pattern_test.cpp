@@ -45,6 +45,33 @@ TEST(ToPcre2Pattern, RewritesWhereTheLanguagesDiffer) {
   }
 }
 
+// Ignoring case, characters beyond ASCII and classes are written out with what they match, and
+// PCRE2's own folding is turned off for them.
+TEST(ToPcre2Pattern, IgnoringCaseWritesOutTheFolds) {
+  struct Case {
+    const char* name;
+    std::u16string pattern;
+    std::u16string expected;
+  } cases[] = {
+      {"ASCII left to PCRE2", u"ab\\u0041", u"ab\\u0041"},
+      {"character with a case group", u"\u03B1", u"(?-i:[\\u0391\\u03B1])"},
+      {"character alone", u"\\u212A\\u4E2D", u"(?-i:\\u212A)(?-i:\\u4E2D)"},
+      {"escapes beyond ASCII", u"\\xE9\\351", u"(?-i:[\\u00C9\\u00E9])(?-i:[\\u00C9\\u00E9])"},
+      {"class with letters and a range", u"[^k\\u0430-\\u0431]",
+       u"(?-i:[^k\\u0430-\\u0431\\u004B\\u0410-\\u0411\\u0430-\\u0431])"},
+      {"class escapes and a last dash", u"[\\w-]", u"(?-i:[\\w\\-])"},
+      {"last dash stays no range", u"[a-c -]", u"(?-i:[a-c \\-\\u0041-\\u0043])"},
+      {"empty classes kept", u"[][^]", u"[][^]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pcre2Pattern out = ToPcre2Pattern(c.pattern, {.ignoreCase = true});
+    ASSERT_TRUE(out.ok()) << out.error;
+    EXPECT_EQ(Narrow(out.text), Narrow(c.expected));
+    EXPECT_EQ(out.origin.size(), out.text.size() + 1);
+  }
+}
+
 TEST(ToPcre2Pattern, RejectsWhatThePatternLanguageDoesNotHave) {
   const std::u16string rejected[] = {u"(?<=a)b", u"(?<n>a)", u"(?i)a", u"(?>a)", u"(?#c)",
                                      u"(*UTF)a", u"a*+",     u"a++",   u"a?+",   u"a{2}+",
