@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "match/found_matches.h"
 #include "text/values.h"
 
 namespace vantrel {
@@ -59,10 +60,10 @@ class RegexObject {
 
   // Create and MatchTexts at once, for a caller that needs nothing else from the search: the
   // subject is taken over and, when every match of the pattern can only be ASCII, searched as it
-  // stands (see Subject's constructor for ASCII matches: no image pass, no code units). True with
-  // the match texts in `texts`; false as Create, with Create's reason in `error`.
-  static bool MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
-                           std::vector<Text>& texts, std::string& error);
+  // stands (see Subject::ForAsciiMatches: no image pass, no code units). ok() with the match
+  // texts; not ok() when Create would return false, with Create's reason in error().
+  static FoundMatches MatchTextsOf(const Text& pattern, Text&& subject,
+                                   const RegexOptions& options);
 
   // Why the last Create returned false, in the engine's words; empty after a Create that ran and
   // before any.
