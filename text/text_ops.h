@@ -70,9 +70,6 @@ Bytes BytesLeft(const Bytes& bytes, int count);
 Bytes TextToBytes(std::string_view text);
 // The bytes up to the first zero byte, as text. The two are one operation under two names.
 Text BytesToText(const Bytes& bytes);
-// The same, for a body that is not needed afterwards: `bytes` is left empty, and a large body's
-// memory is given back piece by piece while it is copied, so the two are never both held whole.
-Text BytesToText(Bytes&& bytes);
 Text ReadTextFromBytes(const Bytes& bytes);
 Text CharFromCode(int code);
 int BitOr(std::initializer_list<int> values);
