@@ -1,13 +1,8 @@
 #include "match/subject.h"
 
-#include <cstdlib>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "match/subject_image.h"
 #include "text/codepage.h"
+#include "text/memory_advice.h"
 #include "text/text_chars.h"
 
 namespace vantrel {
@@ -17,16 +12,9 @@ namespace {
 // where the system has them: the image of a large page is written once, front to back, and one
 // fault per 2 MB costs far less than one per 4 KB.
 void* AllocateLarge(std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
-  if (bytes >= 4 * kHuge) {
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, rounded);
-    if (p == nullptr) FatalAllocationFailure(rounded);
-    madvise(p, rounded, MADV_HUGEPAGE);
-    return p;
+  if (bytes >= 4 * kHugePageBytes) {
+    if (void* p = AllocateHugePages(bytes)) return p;
   }
-#endif
   return CheckedAllocate(bytes);
 }
 

@@ -4,11 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/memory_advice.h"
 #include "text/text_chars.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace vantrel {
 namespace {
@@ -295,15 +292,7 @@ namespace {
 Text TextWithRoom(Size n) {
   Text text;
   text.reserve(n);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  if (n >= 4 * kHuge) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-#endif
+  if (n >= 4 * kHugePageBytes) AdviseHugePages(text.data(), n);
   return text;
 }
 
