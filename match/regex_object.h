@@ -9,6 +9,11 @@
 //
 // Patterns that a linear-time engine answers exactly run there (RE2); all others run on PCRE2 under
 // step and memory limits, and a search that reaches a limit makes Create fail rather than hang.
+//
+// The object is the library's regular-expression interface. The harvest itself calls only
+// MatchTextsOf (through FindEmails); Create, the match and group readers with their positions,
+// ReplaceMatches, Clone, Destroy and the rest are there for the library's other callers, and the
+// tests hold them to their contract.
 #ifndef VANTREL_MATCH_REGEX_OBJECT_H_
 #define VANTREL_MATCH_REGEX_OBJECT_H_
 
