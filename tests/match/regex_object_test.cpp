@@ -509,19 +509,18 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreate) {
     SCOPED_TRACE(c.name);
     RegexObject created;
     const bool ran = created.Create(c.pattern, c.subject, kEmailSearch);
-    std::vector<Text> texts;
-    std::string error;
     Text handed = c.subject;
-    EXPECT_EQ(RegexObject::MatchTextsOf(c.pattern, std::move(handed), kEmailSearch, texts, error),
-              ran);
-    EXPECT_EQ(texts, created.MatchTexts());
-    EXPECT_EQ(error, created.error());
+    const FoundMatches found =
+        RegexObject::MatchTextsOf(c.pattern, std::move(handed), kEmailSearch);
+    EXPECT_EQ(found.ok(), ran);
+    EXPECT_EQ(found.texts(), created.MatchTexts());
+    EXPECT_EQ(found.error(), created.error());
   }
   RegexObject::MissingComponentForTesting missing;
-  std::vector<Text> texts;
-  std::string error;
-  EXPECT_FALSE(RegexObject::MatchTextsOf(EmailPattern, "a@b.c", kEmailSearch, texts, error));
-  EXPECT_EQ(error, "the regular-expression component could not be created");
+  const FoundMatches missed = RegexObject::MatchTextsOf(EmailPattern, "a@b.c", kEmailSearch);
+  EXPECT_FALSE(missed.ok());
+  EXPECT_TRUE(missed.texts().empty());
+  EXPECT_EQ(missed.error(), "the regular-expression component could not be created");
 }
 
 // The same over random mixes of ASCII, double-byte characters whose second byte looks like ASCII,
@@ -542,10 +541,9 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreateOverAnyMix) {
     SCOPED_TRACE("round " + std::to_string(round) + ": " + pattern);
     RegexObject created;
     ASSERT_TRUE(created.Create(pattern, MakeText(text), kEmailSearch));
-    std::vector<Text> texts;
-    std::string error;
-    ASSERT_TRUE(RegexObject::MatchTextsOf(pattern, MakeText(text), kEmailSearch, texts, error));
-    ASSERT_EQ(texts, created.MatchTexts());
+    const FoundMatches found = RegexObject::MatchTextsOf(pattern, MakeText(text), kEmailSearch);
+    ASSERT_TRUE(found.ok()) << found.error();
+    ASSERT_EQ(found.texts(), created.MatchTexts());
   }
 }
 
