@@ -76,8 +76,8 @@ std::unique_ptr<RegexObject> RegexObject::Clone() const {
 bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOptions& options) {
   bool withImage = false;
   const bool prepared = PrepareComponent(pattern, options, withImage);
-  auto held = Shared(new Subject(withImage ? Subject::WithImage(View(subject))
-                                           : Subject::OfUnits(View(subject))));
+  auto held = Shared(
+      new Subject(withImage ? Subject::WithImage(View(subject)) : Subject::OfUnits(View(subject))));
   if (!prepared) {
     subject_ = std::move(held);  // held even without a component, for the position search
     return false;
