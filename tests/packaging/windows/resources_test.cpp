@@ -29,6 +29,11 @@ std::string Narrow(const wchar_t* text) {
   return out;
 }
 
+// Resource types by number (windows.h spells them as narrow strings without UNICODE).
+const LPCWSTR kIconType = MAKEINTRESOURCEW(3);        // RT_ICON
+const LPCWSTR kIconGroupType = MAKEINTRESOURCEW(14);  // RT_GROUP_ICON
+const LPCWSTR kManifestType = MAKEINTRESOURCEW(24);   // RT_MANIFEST
+
 bool Contains(const std::string& haystack, const std::string& needle) {
   return haystack.find(needle) != std::string::npos;
 }
@@ -66,7 +71,7 @@ class ResourceFile {
 WORD FirstIconGroup(HMODULE module) {
   WORD first = 0;
   EnumResourceNamesW(
-      module, RT_GROUP_ICON,
+      module, kIconGroupType,
       [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR found) -> BOOL {
         if (!IS_INTRESOURCE(name)) return TRUE;
         *reinterpret_cast<WORD*>(found) = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
@@ -97,7 +102,7 @@ struct GroupEntry {
 // Checks the icon group `group`: images of 16, 24, 32, 48 and 256 pixels, each image there in
 // full, the 256-pixel one as PNG.
 void ExpectIconGroup(const ResourceFile& file, WORD group) {
-  const std::string bytes = file.Bytes(RT_GROUP_ICON, MAKEINTRESOURCEW(group));
+  const std::string bytes = file.Bytes(kIconGroupType, MAKEINTRESOURCEW(group));
   ASSERT_GE(bytes.size(), sizeof(GroupHeader));
   GroupHeader header;
   std::memcpy(&header, bytes.data(), sizeof header);
@@ -112,9 +117,11 @@ void ExpectIconGroup(const ResourceFile& file, WORD group) {
     EXPECT_EQ(entry.width, entry.height);
     EXPECT_EQ(entry.bitCount, 32u);
     sizes.insert(size);
-    const std::string image = file.Bytes(RT_ICON, MAKEINTRESOURCEW(entry.id));
+    const std::string image = file.Bytes(kIconType, MAKEINTRESOURCEW(entry.id));
     EXPECT_EQ(image.size(), entry.bytes);
-    if (size == 256) EXPECT_EQ(image.substr(0, 4), "\x89PNG");
+    if (size == 256) {
+      EXPECT_EQ(image.substr(0, 4), "\x89PNG");
+    }
   }
   EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 256}));
 }
@@ -180,6 +187,9 @@ void ExpectVersion(const char* path, const char* fileName) {
       << block.String(L"LegalCopyright");
 }
 
+// The manifest the loader reads when it starts a program (CREATEPROCESS_MANIFEST_RESOURCE_ID).
+const LPCWSTR kManifestResource = MAKEINTRESOURCEW(1);
+
 const char* const kSupportedSystems[] = {
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  // Windows 7
     "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  // Windows 8
@@ -202,7 +212,7 @@ TEST(WindowsResourcesTest, EachProgramCarriesItsManifest) {
     SCOPED_TRACE(program.fileName);
     const ResourceFile file(program.path);
     ASSERT_TRUE(file.opened()) << GetLastError();
-    const std::string manifest = file.Bytes(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
+    const std::string manifest = file.Bytes(kManifestType, kManifestResource);
     ASSERT_FALSE(manifest.empty()) << "no manifest";
     EXPECT_TRUE(Contains(manifest, "<requestedExecutionLevel level=\"asInvoker\""));
     for (const char* system : kSupportedSystems) {
@@ -224,7 +234,7 @@ TEST(WindowsResourcesTest, EachProgramCarriesItsManifest) {
     context.cbSize = sizeof context;
     context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
     context.lpSource = path.c_str();
-    context.lpResourceName = CREATEPROCESS_MANIFEST_RESOURCE_ID;
+    context.lpResourceName = kManifestResource;
     HANDLE made = CreateActCtxW(&context);
     EXPECT_NE(made, INVALID_HANDLE_VALUE) << GetLastError();
     if (made != INVALID_HANDLE_VALUE) ReleaseActCtx(made);
