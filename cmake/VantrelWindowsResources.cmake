@@ -8,10 +8,13 @@
 # CMakeLists makes it unconditionally.
 #
 # The icon group (16, 24, 32, 48 and 256 pixels) is rendered at build time from VANTREL_ICON_SVG
-# with rsvg-convert and packed by icotool into VANTREL_WINDOWS_ICON (made by the target
-# vantrel_windows_icon); the installer carries the same file.
+# (set before this file is included) with rsvg-convert and packed by icotool into
+# VANTREL_WINDOWS_ICON (made by the target vantrel_windows_icon); the installer carries the same
+# file.
 
-set(VANTREL_ICON_SVG ${PROJECT_SOURCE_DIR}/app/vantrel.svg)
+if(NOT EXISTS "${VANTREL_ICON_SVG}")
+  message(FATAL_ERROR "VANTREL_ICON_SVG names no file: '${VANTREL_ICON_SVG}'")
+endif()
 set(VANTREL_WINDOWS_RESOURCE_DIR ${PROJECT_SOURCE_DIR}/packaging/windows)
 
 # "Copyright (C) <year> <holder>. All rights reserved." from packaging/copyright's first stanza,

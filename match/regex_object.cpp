@@ -69,8 +69,13 @@ std::unique_ptr<RegexObject> RegexObject::Clone() const {
 
 bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOptions& options) {
   bool withImage = false;
-  if (!PrepareComponent(pattern, options, withImage)) return false;
-  return RunOver(std::make_shared<const Subject>(View(subject), withImage));
+  const bool prepared = PrepareComponent(pattern, options, withImage);
+  auto held = std::make_shared<const Subject>(View(subject), withImage);
+  if (!prepared) {
+    subject_ = std::move(held);  // held even without a component, for the position search
+    return false;
+  }
+  return RunOver(std::move(held));
 }
 
 bool RegexObject::Create(const Text& pattern, Text&& subject, const RegexOptions& options) {
@@ -80,7 +85,10 @@ bool RegexObject::Create(const Text& pattern, Text&& subject, const RegexOptions
 bool RegexObject::CreateOver(const Text& pattern, Text&& subject, const RegexOptions& options,
                              bool keepUnits) {
   bool withImage = false;
-  if (!PrepareComponent(pattern, options, withImage)) return false;
+  if (!PrepareComponent(pattern, options, withImage)) {
+    if (keepUnits) subject_ = std::make_shared<const Subject>(std::move(subject), false);
+    return false;
+  }
   if (withImage && !keepUnits) {
     if (const auto bytes = component_->engine->AsciiMatchBytes())
       return RunOver(std::make_shared<const Subject>(std::move(subject), *bytes));

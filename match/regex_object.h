@@ -9,6 +9,12 @@
 //
 // Patterns that a linear-time engine answers exactly run there (RE2); all others run on PCRE2 under
 // step and memory limits, and a search that reaches a limit makes Create fail rather than hang.
+//
+// Known difference from the pattern language: an iteration of a quantified group that matches the
+// empty text once the quantifier's minimum is reached should fail, and the search go on with the
+// other choices; PCRE2 instead ends the loop there and keeps that empty iteration. So "(a*)+" over
+// "aaa" matches "aaa" with group 1 the empty text (not "aaa"), and "(|a)+" over "aaa" gives four
+// empty matches (not "aaa" and one empty match). PCRE2 has no setting for the other rule.
 #ifndef VANTREL_MATCH_REGEX_OBJECT_H_
 #define VANTREL_MATCH_REGEX_OBJECT_H_
 

@@ -16,26 +16,6 @@
 namespace vantrel {
 namespace {
 
-// Omitted by-reference arguments are temporaries of the call.
-struct Arguments {
-  Text cookiesLocal, newCookiesLocal, headersLocal, locationLocal, rawHeadersLocal;
-  Bytes postBytesLocal;
-  Text& cookies;
-  Text& newCookies;
-  Text& headers;
-  Text& location;
-  Text& rawHeaders;
-  Bytes& postBytes;
-
-  explicit Arguments(FetchRequest& r)
-      : cookies(r.cookies ? *r.cookies : cookiesLocal),
-        newCookies(r.newCookies ? *r.newCookies : newCookiesLocal),
-        headers(r.headers ? *r.headers : headersLocal),
-        location(r.location ? *r.location : locationLocal),
-        rawHeaders(r.rawHeaders ? *r.rawHeaders : rawHeadersLocal),
-        postBytes(r.postBytes ? *r.postBytes : postBytesLocal) {}
-};
-
 std::size_t BodyBound(std::int64_t maxBodyBytes) {
   return static_cast<std::size_t>(std::clamp<std::int64_t>(maxBodyBytes, 0, kMaxValueSize));
 }
@@ -64,22 +44,10 @@ std::string DescribeTls(const FetchOutcome& outcome) {
   return "secure connection to " + HostPort(outcome) + " failed: " + outcome.errorText;
 }
 
-}  // namespace
-
-FetchOutcome Fetch(FetchRequest& request) {
-  const auto start = std::chrono::steady_clock::now();
-  Arguments args(request);
-  FetchOutcome none;
-  // Without the HTTP library no request can be opened; nothing is changed.
-  if (!InitCurlOnce()) {
-    none.error = FetchError::kOther;
-    none.errorText = "libcurl could not be initialised";
-    return none;
-  }
-
+PreparedRequest Prepare(const FetchRequest& request) {
   PreparedRequest prepared;
   prepared.url = request.url;
-  prepared.agent = UserAgentFor(args.headers);
+  prepared.agent = UserAgentFor(request.headers);
   prepared.host = UrlGetDomain(request.url);
   prepared.secure = ToLowerCase(TextLeft(request.url, 5)) == "https";
   prepared.port = UrlGetPort(request.url);
@@ -88,24 +56,49 @@ FetchOutcome Fetch(FetchRequest& request) {
   prepared.path = UrlGetPath(request.url);
   prepared.post = request.method == 1;
   prepared.withBody = request.method != 0;
-
-  AppendDefaultHeaders(args.headers, request.url, args.cookies);
-  if (prepared.withBody && args.postBytes.empty()) args.postBytes = TextToBytes(request.postText);
-  prepared.body = &args.postBytes;
-  prepared.lines = HeaderLines(args.headers);
-  prepared.useProcessCookies = request.cookies == nullptr;
+  prepared.useProcessCookies = !request.cookies.has_value();
   prepared.followRedirects = !request.noRedirect;
   prepared.proxy = &request.proxy;
   prepared.maxBody = BodyBound(request.maxBodyBytes);
   prepared.bodyAsText = request.bodyAsText;
+  return prepared;
+}
+
+// The values read back from the response block: the redirect target and the cookies.
+void ReadResponseBlock(const FetchRequest& request, FetchOutcome& outcome) {
+  ScanResponseHeaders(outcome.rawHeaders, outcome.location, outcome.newCookies);
+  if (request.cookies) {
+    outcome.cookies = *request.cookies;
+    MergeCookies(outcome.cookies, outcome.newCookies);
+  }
+}
+
+}  // namespace
+
+FetchOutcome Fetch(FetchRequest request) {
+  const auto start = std::chrono::steady_clock::now();
+  // Without the HTTP library no request can be opened.
+  if (!InitCurlOnce()) {
+    FetchOutcome none;
+    none.error = FetchError::kOther;
+    none.errorText = "libcurl could not be initialised";
+    return none;
+  }
+
+  PreparedRequest prepared = Prepare(request);
+  AppendDefaultHeaders(request.headers, request.url, request.cookies.value_or(Text()));
+  if (prepared.withBody && request.postBytes.empty()) {
+    request.postBytes = TextToBytes(request.postText);
+  }
+  prepared.body = &request.postBytes;
+  prepared.lines = HeaderLines(request.headers);
 
   RequestResult result = RunRequest(prepared);
-  args.rawHeaders = RawHeaderText(result);
-  ScanResponseHeaders(args.rawHeaders, args.location, args.newCookies);
-  if (request.cookies != nullptr) MergeCookies(args.cookies, args.newCookies);
-  if (args.location.empty()) args.location = args.rawHeaders;
-
   FetchOutcome outcome = std::move(result.outcome);
+  outcome.rawHeaders = RawHeaderText(result);
+  ReadResponseBlock(request, outcome);
+  outcome.headers = std::move(request.headers);
+  outcome.postBytes = std::move(request.postBytes);
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return outcome;
 }

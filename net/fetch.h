@@ -1,7 +1,9 @@
-// Fetch: the request routine under WebVisit. It takes WebVisit's arguments as one record, does
-// the same work and writes the same by-reference values, and also says how the exchange went:
-// the transport error with libcurl's message, the HTTP status and reason, the final URL after
-// redirects, the body, whether the body was cut at a size bound, and the time taken.
+// Fetch: the request routine under WebVisit, over plain values. A request goes in; the outcome
+// comes back with what WebVisit hands back through its by-reference arguments (the raw header
+// block, the redirect target, the cookies received and the cookie string after the call, the
+// header lines and body as sent) and says how the exchange went: the transport error with
+// libcurl's message, the HTTP status and reason, the final URL after redirects, the body, whether
+// the body was cut at a size bound, and the time taken.
 //
 // Safe on any number of threads at once, like WebVisit.
 #ifndef VANTREL_NET_FETCH_H_
@@ -15,20 +17,18 @@
 
 namespace vantrel {
 
-// WebVisit's arguments (see net/web_visit.h for each one's meaning). Null pointers are omitted
-// arguments; the routine then works on temporaries of its own.
+// WebVisit's input arguments (see net/web_visit.h for each one's meaning).
 struct FetchRequest {
   Text url;
-  int method = 0;
-  Text postText;
-  Text* cookies = nullptr;
-  Text* newCookies = nullptr;
-  Text* headers = nullptr;
-  Text* location = nullptr;
+  int method = 0;  // 1: POST; other values GET; any non-zero value sends a body
+  Text postText;   // the body as text, sent when a body is sent and postBytes is empty
+  // The caller's cookie string, sent and merged with the response's cookies into the outcome's
+  // cookies. None: the process cookie store is read and written instead.
+  std::optional<Text> cookies;
+  Text headers;  // extra request header lines separated by "\r\n"; the defaults are appended
   bool noRedirect = false;
-  Bytes* postBytes = nullptr;
-  std::optional<Text> proxy;
-  Text* rawHeaders = nullptr;
+  Bytes postBytes;            // the body as bytes; empty: postText's bytes when a body is sent
+  std::optional<Text> proxy;  // HTTP proxy for http URLs; supplied but empty means no proxy
   // Reading stops once the body holds this many bytes: the body is the first maxBodyBytes bytes
   // and the outcome says it was cut. Values below 0 count as 0.
   std::int64_t maxBodyBytes = 2147483647;
@@ -66,11 +66,23 @@ struct FetchOutcome {
   bool certificateUntrusted = false;  // kTls: the certificate's chain is not trusted
   bool certificateNameMismatch = false;  // kTls: the chain is trusted, the name is not in it
 
+  // The final response's status and header lines separated by "\r\n", or 5000 blanks when they
+  // do not fit in 5000 bytes or no response came.
+  Text rawHeaders;
+  std::optional<Text> location;  // the value of the block's last "Location:" line; none: no line
+  Text newCookies;               // the items of the "Set-Cookie" lines, joined by "; "
+  // The request's cookie string merged with newCookies (see MergeCookies, which also takes the
+  // blanks out of newCookies); empty when the request held none.
+  Text cookies;
+  Text headers;     // the request's header lines with the default lines appended, as sent
+  Bytes postBytes;  // the request's postBytes, filled from postText when a body was sent
+
   bool ok() const { return error == FetchError::kNone; }
 };
 
 // Runs the request that WebVisit describes and returns its outcome; WebVisit returns its body.
-FetchOutcome Fetch(FetchRequest& request);
+// Without the HTTP library the outcome is kOther and holds nothing else.
+FetchOutcome Fetch(FetchRequest request);
 
 // One line for a person about a failed fetch: "cannot connect to 127.0.0.1 port 1: Connection
 // refused", "certificate not trusted for example.test", "cannot resolve host nosuch.test",

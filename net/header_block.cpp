@@ -59,7 +59,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 Text UserAgentFor(const Text& headers) {
-  const int at = FindText(headers, kAgentMarker, 1, true);
+  int at = FindText(headers, kAgentMarker, 1, false);
+  if (at == -1) at = FindText(headers, kAgentMarker, 1, true);
   if (at == -1) return DefaultUserAgent();
   const std::string_view rest =
       View(headers).substr(static_cast<std::size_t>(at) - 1 + kAgentMarker.size());
@@ -122,7 +123,7 @@ bool BuildHeaderList(const std::vector<std::string>& lines, const Text& agent, b
   return ToCurlList(out, list);
 }
 
-void ScanResponseHeaders(const Text& rawHeaders, Text& location, Text& newCookies) {
+void ScanResponseHeaders(const Text& rawHeaders, std::optional<Text>& location, Text& newCookies) {
   newCookies.clear();
   for (const Text& line : SplitText(rawHeaders, "\r\n")) {
     if (ContainsText(line, "Location:")) location = TextAfterColon(line);

@@ -4,6 +4,7 @@
 #ifndef VANTREL_NET_HEADER_BLOCK_H_
 #define VANTREL_NET_HEADER_BLOCK_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,9 @@ namespace vantrel {
 // ASCII-only, case-blind prefix test.
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
-// The agent named by the caller's headers (the value of the User-Agent line, wherever it stands,
-// in any letter case), else DefaultUserAgent(). The agent never holds a line break: a value
+// The agent named by the caller's headers: the value after the first "User-Agent:" written in that
+// exact case, wherever it stands; without one, after the first in any letter case; else
+// DefaultUserAgent(). The agent never holds a line break: a value
 // running on into the following lines would smuggle them into the request.
 Text UserAgentFor(const Text& headers);
 
@@ -37,8 +39,9 @@ bool BuildHeaderList(const std::vector<std::string>& lines, const Text& agent, b
                      HeaderList& list);
 
 // Reads the raw response block line by line: `location` takes the value of the last line holding
-// "Location:", `newCookies` the items of the "Set-Cookie" lines joined by "; ".
-void ScanResponseHeaders(const Text& rawHeaders, Text& location, Text& newCookies);
+// "Location:" (left alone when no line holds it), `newCookies` the items of the "Set-Cookie" lines
+// joined by "; ".
+void ScanResponseHeaders(const Text& rawHeaders, std::optional<Text>& location, Text& newCookies);
 
 }  // namespace vantrel
 

@@ -1,5 +1,6 @@
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,20 @@ struct Tables {
   std::vector<char16_t> pair = std::vector<char16_t>(0x80 * 256, 0);
   // For a code unit: 0 when it has no form; below 0x100 one byte; otherwise lead << 8 | trail.
   std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+  // The combining marks that follow a base in some composite pair.
+  std::vector<bool> mark = std::vector<bool>(0x10000, false);
+};
+
+// A base character and a combining mark that compose into one character of the code page; the
+// conversion to code page 936 writes that character for the two (the composite check). Sorted by
+// base, then mark.
+struct Composite {
+  char16_t base;
+  char16_t mark;
+  char16_t composed;
+};
+constexpr Composite kComposites[] = {
+#include "text/cp936_composites.inc"
 };
 
 // Two-byte codes that Windows maps to the private-use area U+E000..U+E864 (the user-defined areas
@@ -55,6 +70,24 @@ void AddWindowsOnlyCodes(Tables& t) {
   t.encode[kLoneFFUnit] = kLoneFF;
 }
 
+void AddCompositeMarks(Tables& t) {
+  for (const Composite& c : kComposites) {
+    if (t.encode[c.composed] != 0) t.mark[c.mark] = true;
+  }
+}
+
+// The character `base` and `mark` compose into, when the code page holds it; 0 otherwise.
+char16_t Composed(const Tables& t, char16_t base, char16_t mark) {
+  const auto* end = std::end(kComposites);
+  const auto* found =
+      std::lower_bound(std::begin(kComposites), end, Composite{base, mark, 0},
+                       [](const Composite& a, const Composite& b) {
+                         return a.base != b.base ? a.base < b.base : a.mark < b.mark;
+                       });
+  if (found == end || found->base != base || found->mark != mark) return 0;
+  return t.encode[found->composed] != 0 ? found->composed : 0;
+}
+
 std::unique_ptr<Tables> BuildTables() {
   auto t = std::make_unique<Tables>();
   for (int b = 0; b < 0x80; ++b) {
@@ -84,6 +117,7 @@ std::unique_ptr<Tables> BuildTables() {
       t->encode[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
   }
   AddWindowsOnlyCodes(*t);
+  AddCompositeMarks(*t);
   return t;
 }
 
@@ -125,12 +159,19 @@ std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
   return j;
 }
 
-// Encodes code units up to the first zero unit, appending to `out`.
+// Encodes code units up to the first zero unit, appending to `out`. A base character followed by
+// combining marks that compose into a character of the code page becomes that character.
 void EncodeInto(std::u16string_view units, Text& out) {
   const Tables& t = GetTables();
   const std::size_t n = units.size();
   for (std::size_t i = 0; i < n; ++i) {
     char16_t u = units[i];
+    while (i + 1 < n && t.mark[units[i + 1]]) {
+      const char16_t composed = Composed(t, u, units[i + 1]);
+      if (composed == 0) break;
+      u = composed;
+      ++i;
+    }
     if (u < 0x80) {
       if (u == 0) break;
       out.push_back(static_cast<char>(u));

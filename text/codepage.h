@@ -5,7 +5,10 @@
 // Bad input never stops a conversion:
 //   - a GBK byte that does not begin a valid character becomes one U+003F "?" code unit, and the
 //     conversion goes on with the next byte (so an ASCII byte after a stray lead byte survives);
-//   - a UTF-16 code unit (or surrogate pair) without a code-page 936 form becomes one "?" byte.
+//   - a UTF-16 code unit (or surrogate pair) without a code-page 936 form becomes one "?" byte;
+//   - a base character followed by a combining mark that together make a character the code page
+//     holds becomes that character ("e" and U+0300 give A8 A8, the code of U+00E8), as Windows'
+//     composite check does; other combining marks are characters of their own.
 //
 // The mapping tables are built once, from the platform's converter (codepage_platform.h), on first
 // use; every later conversion is a table walk that copies runs of ASCII bytes one to one.

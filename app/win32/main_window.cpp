@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include "app/author_credit.h"
-#include "app/start_thread.h"
 #include "app/win32/app_icon.h"
 #include "app/win32/rich_edit_stream.h"
 #include "app/win32/wide_text.h"
@@ -18,27 +16,25 @@ constexpr wchar_t kClassName[] = L"VantrelMainWindow";
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
 constexpr DWORD kButtonStyle =
-    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+    WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL;
 constexpr DWORD kResultBoxStyle =
-    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
 constexpr LPARAM kResultBoxEvents = ENM_CHANGE | ENM_SCROLL | ENM_SELCHANGE | ENM_PROTECTED;
 
 HMENU IdOf(Control control) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control)));
 }
 
-// Where a control stands in the window's client area.
-struct Place {
-  int left;
-  int top;
-  int width;
-  int height;
-};
+HWND MakeChild(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
+               const ControlDescription& description, HWND parent) {
+  const ControlRect& r = description.rect;
+  return CreateWindowExW(exStyle, className, text.c_str(), style, r.left, r.top, r.width, r.height,
+                         parent, IdOf(description.control), GetModuleHandleW(nullptr), nullptr);
+}
 
-HWND MakeChild(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
-               const Place& place, HWND parent, Control control) {
-  return CreateWindowExW(exStyle, className, text, style, place.left, place.top, place.width,
-                         place.height, parent, IdOf(control), GetModuleHandleW(nullptr), nullptr);
+std::wstring CaptionOf(const ControlDescription& description) {
+  return WideFromUtf8(description.caption);
 }
 
 // The rich-edit class to use: Rich Edit 2.0 from RICHED20.DLL, else the older RICHED32.DLL.
@@ -52,11 +48,6 @@ const wchar_t* LoadRichEditClass() {
 }
 
 }  // namespace
-
-Origin CentredOrigin(int screenWidth, int screenHeight) {
-  // Integer division in C++ truncates toward zero, as the placement asks.
-  return {(screenWidth - kWindowWidth) / 2, (screenHeight - kWindowHeight) / 2};
-}
 
 int ControlId(Control control) { return 100 + static_cast<int>(control); }
 
@@ -72,8 +63,8 @@ bool MainWindow::Create() {
     return false;
   }
   const Origin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  if (!CreateOfClass(kClassName, L"Vantrel", kWindowStyle, 0, origin.left, origin.top, kWindowWidth,
-                     kWindowHeight, nullptr, nullptr)) {
+  if (!CreateOfClass(kClassName, WideFromUtf8(kWindowCaption).c_str(), kWindowStyle, 0, origin.left,
+                     origin.top, kWindowWidth, kWindowHeight, nullptr, nullptr)) {
     return false;
   }
   windowThread_ = GetCurrentThreadId();
@@ -85,41 +76,55 @@ bool MainWindow::Create() {
 bool MainWindow::CreateControls() {
   // A new child goes to the bottom of its siblings' stacking order, so making the controls in the
   // window's own order leaves the first on top; the tab order follows the same order.
-  if (!label_.Create(window_, L"网址", 16, 8, 56, 24, ControlId(Control::标签1))) return false;
-  aboutButton_ = MakeChild(L"BUTTON", L"关于作者", kButtonStyle, 0, {357, 216, 80, 32}, window_,
-                           Control::按钮2);
-  if (aboutButton_ == nullptr || !CreateResultBox()) return false;
-  urlBox_ = MakeChild(L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                      WS_EX_CLIENTEDGE, {109, 8, 224, 32}, window_, Control::编辑框1);
-  startButton_ =
-      MakeChild(L"BUTTON", L"开始获取", kButtonStyle, 0, {357, 8, 80, 32}, window_, Control::按钮1);
-  if (urlBox_ == nullptr || startButton_ == nullptr) return false;
-
-  HWND order[] = {label_.Window(), aboutButton_, resultBox_, urlBox_, startButton_};
   HWND above = HWND_TOP;
-  for (HWND control : order) {
+  for (const ControlDescription& description : kControls) {
+    HWND control = CreateControl(description);
+    if (control == nullptr) return false;
+    controls_[static_cast<std::size_t>(description.control)] = control;
     SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                  FALSE);
     above = control;
   }
-  SendMessageW(urlBox_, EM_LIMITTEXT, 0, 0);
   return true;
 }
 
-bool MainWindow::CreateResultBox() {
-  const wchar_t* className = LoadRichEditClass();
-  if (className == nullptr) return false;
-  const Place place{16, 64, 317, 256};
-  resultBox_ = MakeChild(className, L"", kResultBoxStyle, WS_EX_CLIENTEDGE, place, window_,
-                         Control::超级编辑框1);
-  if (resultBox_ == nullptr && LoadLibraryW(L"riched32.dll") != nullptr) {
-    resultBox_ = MakeChild(L"RICHEDIT", L"", kResultBoxStyle, WS_EX_CLIENTEDGE, place, window_,
-                           Control::超级编辑框1);
+HWND MainWindow::CreateControl(const ControlDescription& description) {
+  const DWORD tabStop = description.tabStop ? WS_TABSTOP : 0;
+  switch (description.kind) {
+    case ControlKind::kLabel: {
+      const ControlRect& r = description.rect;
+      if (!label_.Create(window_, CaptionOf(description).c_str(), r.left, r.top, r.width, r.height,
+                         ControlId(description.control))) {
+        return nullptr;
+      }
+      return label_.Window();
+    }
+    case ControlKind::kPushButton:
+      return MakeChild(L"BUTTON", CaptionOf(description), kButtonStyle | tabStop, 0, description,
+                       window_);
+    case ControlKind::kRichTextBox:
+      return CreateResultBox(description);
+    case ControlKind::kEditBox: {
+      HWND box = MakeChild(L"EDIT", CaptionOf(description), kEditStyle | tabStop, WS_EX_CLIENTEDGE,
+                           description, window_);
+      if (box != nullptr) SendMessageW(box, EM_LIMITTEXT, 0, 0);  // the control's maximum
+      return box;
+    }
   }
-  if (resultBox_ == nullptr) return false;
-  SetUpResultBox();
-  return true;
+  return nullptr;
+}
+
+HWND MainWindow::CreateResultBox(const ControlDescription& description) {
+  const wchar_t* className = LoadRichEditClass();
+  if (className == nullptr) return nullptr;
+  const DWORD style = kResultBoxStyle | (description.tabStop ? WS_TABSTOP : 0);
+  resultBox_ = MakeChild(className, L"", style, WS_EX_CLIENTEDGE, description, window_);
+  if (resultBox_ == nullptr && LoadLibraryW(L"riched32.dll") != nullptr) {
+    resultBox_ = MakeChild(L"RICHEDIT", L"", style, WS_EX_CLIENTEDGE, description, window_);
+  }
+  if (resultBox_ != nullptr) SetUpResultBox();
+  return resultBox_;
 }
 
 void MainWindow::SetUpResultBox() {
@@ -128,9 +133,9 @@ void MainWindow::SetUpResultBox() {
   format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC |
                   CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED;
   format.dwEffects = CFE_AUTOCOLOR;
-  format.yHeight = 180;  // twips: 9 points
+  format.yHeight = kResultBoxPointSize * 20;  // twips: 180 for 9 points
   format.bCharSet = DEFAULT_CHARSET;
-  lstrcpynW(format.szFaceName, L"宋体", LF_FACESIZE);
+  lstrcpynW(format.szFaceName, WideFromUtf8(kResultBoxFace).c_str(), LF_FACESIZE);
   SendMessageW(resultBox_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
   SendMessageW(resultBox_, EM_SETBKGNDCOLOR, 1, 0);
   SendMessageW(resultBox_, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
@@ -144,31 +149,14 @@ void MainWindow::SetUpResultBox() {
 WindowServices& MainWindow::Services() { return *services_; }
 
 HWND MainWindow::ControlWindow(Control control) const {
-  switch (control) {
-    case Control::标签1:
-      return label_.Window();
-    case Control::编辑框1:
-      return urlBox_;
-    case Control::超级编辑框1:
-      return resultBox_;
-    case Control::按钮1:
-      return startButton_;
-    case Control::按钮2:
-      return aboutButton_;
-  }
-  return nullptr;
+  return controls_[static_cast<std::size_t>(control)];
 }
 
-void MainWindow::OnStartClicked() {
-  if (!harvest_) return;
-  // Whether the thread could start is not looked at: when it cannot, nothing happens.
-  StartThread([harvest = harvest_, services = services_.get()] { harvest(*services); });
-}
+void MainWindow::OnStartClicked() { StartHarvest(harvest_, *services_); }
 
-void MainWindow::OnAboutClicked() { services_->ShowMessage(AuthorCredit(), kMbOk); }
+void MainWindow::OnAboutClicked() { ShowAuthorCredit(*services_); }
 
-Text MainWindow::ControlText(Control control) {
-  FlushQueuedAppends();
+Text MainWindow::ReadText(Control control) {
   HWND target = ControlWindow(control);
   if (control == Control::超级编辑框1) return TextFromWide(StreamOutText(target));
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(target)) + 1, L'\0');
@@ -177,8 +165,7 @@ Text MainWindow::ControlText(Control control) {
   return TextFromWide(text);
 }
 
-void MainWindow::SetControlText(Control control, const Text& text) {
-  FlushQueuedAppends();
+void MainWindow::WriteText(Control control, const Text& text) {
   HWND target = ControlWindow(control);
   const std::wstring wide = WideFromText(View(text));
   if (control == Control::超级编辑框1) {
@@ -188,21 +175,12 @@ void MainWindow::SetControlText(Control control, const Text& text) {
   }
 }
 
-void MainWindow::AppendToControl(Control control, const Text& text) {
-  FlushQueuedAppends();
-  if (control != Control::超级编辑框1) {
-    SetControlText(control, ConcatText({View(ControlText(control)), View(text)}));
-    return;
-  }
-  InsertAtEnd(View(text));
-}
-
 bool MainWindow::OnWindowThread() const { return GetCurrentThreadId() == windowThread_; }
 
 bool MainWindow::QueueAppend(const Text& text) {
   if (!alive_) return false;
   if (text.empty()) return true;
-  if (queued_.Push(View(text))) PostMessageW(window_, kFlushAppendsMessage, 0, 0);
+  if (QueueForAppend(View(text))) PostMessageW(window_, kFlushAppendsMessage, 0, 0);
   return true;
 }
 
@@ -216,8 +194,6 @@ void MainWindow::OnFlushRequested() {
   }
   FlushQueuedAppends();
 }
-
-void MainWindow::FlushQueuedAppends() { InsertAtEnd(queued_.Take()); }
 
 void MainWindow::InsertAtEnd(std::string_view gbk) {
   if (gbk.empty()) return;

@@ -7,31 +7,19 @@
 #ifndef VANTREL_APP_WIN32_MAIN_WINDOW_H_
 #define VANTREL_APP_WIN32_MAIN_WINDOW_H_
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "app/append_queue.h"
+#include "app/seam/window_description.h"
+#include "app/seam/window_handlers.h"
 #include "app/win32/base_window.h"
 #include "app/win32/caption_label.h"
-#include "app/window_services.h"
 
 namespace vantrel::win32 {
-
-// The outer size of the window, frame and caption bar included.
-inline constexpr int kWindowWidth = 462;
-inline constexpr int kWindowHeight = 394;
-
-struct Origin {
-  int left;
-  int top;
-};
-
-// Where the outer rectangle starts on a screen of the given size: ((width − 462) / 2,
-// (height − 394) / 2), each division truncated toward zero.
-Origin CentredOrigin(int screenWidth, int screenHeight);
 
 // The private messages by which any thread reaches the controls. wParam is the Control; lParam
 // points at the caller's Text (filled for a read, taken for a write or an append). The window
@@ -45,10 +33,9 @@ inline constexpr UINT kFlushAppendsMessage = WM_APP + 4;
 // The child-window identifier of `control`.
 int ControlId(Control control);
 
-class MainWindow final : public BaseWindow<MainWindow> {
+class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
  public:
-  // What one press of Start runs on its new thread.
-  using HarvestRoutine = std::function<void(WindowServices&)>;
+  using HarvestRoutine = vantrel::HarvestRoutine;
 
   explicit MainWindow(HarvestRoutine harvest);
   ~MainWindow() override;
@@ -66,12 +53,8 @@ class MainWindow final : public BaseWindow<MainWindow> {
   void OnStartClicked();
   void OnAboutClicked();
 
-  // The window's own thread only: the whole text of a control (the result box's line breaks as
-  // "\r\n"), replacing it, and joining a text to its end in time proportional to that text. Each
-  // first takes in the appends queued so far, so it sees them and keeps their order.
-  Text ControlText(Control control);
-  void SetControlText(Control control, const Text& text);
-  void AppendToControl(Control control, const Text& text);
+  // ControlText, SetControlText and AppendToControl (window_handlers.h): the window's own thread
+  // only.
 
   // True on the window's own thread.
   bool OnWindowThread() const;
@@ -85,20 +68,19 @@ class MainWindow final : public BaseWindow<MainWindow> {
   friend class BaseWindow<MainWindow>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool CreateControls();
-  bool CreateResultBox();
+  HWND CreateControl(const ControlDescription& description);
+  HWND CreateResultBox(const ControlDescription& description);
   void SetUpResultBox();
   void OnFlushRequested();
-  void FlushQueuedAppends();
-  void InsertAtEnd(std::string_view gbk);
+  Text ReadText(Control control) override;
+  void WriteText(Control control, const Text& text) override;
+  void InsertAtEnd(std::string_view gbk) override;
 
   HarvestRoutine harvest_;
   std::unique_ptr<WindowServices> services_;
-  CaptionLabel label_;          // 标签1
-  HWND aboutButton_ = nullptr;  // 按钮2
-  HWND resultBox_ = nullptr;    // 超级编辑框1
-  HWND urlBox_ = nullptr;       // 编辑框1
-  HWND startButton_ = nullptr;  // 按钮1
-  AppendQueue queued_;          // workers' appends waiting for the window's thread
+  CaptionLabel label_;              // 标签1 paints itself
+  std::array<HWND, 5> controls_{};  // by Control
+  HWND resultBox_ = nullptr;        // 超级编辑框1
   DWORD lastInsertTick_ = 0;
   // Kept here so that a worker's append asks the system nothing about the window.
   DWORD windowThread_ = 0;

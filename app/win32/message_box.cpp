@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/seam/window_services.h"
 #include "app/win32/wide_text.h"
-#include "app/window_services.h"
 #include "text/codepage.h"
 
 namespace vantrel::win32 {

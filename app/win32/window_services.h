@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "app/window_services.h"
+#include "app/seam/window_services.h"
 
 namespace vantrel::win32 {
 

@@ -28,8 +28,8 @@
 #include <optional>
 #include <string>
 
-#include "app/harvest_page.h"
-#include "app/print_services.h"
+#include "app/cli/print_services.h"
+#include "app/harvest/harvest_page.h"
 #include "match/find_emails.h"
 #include "match/regex_engine.h"
 #include "match/subject.h"
@@ -82,9 +82,10 @@ int main(int argc, char** argv) {
   if (handedOver) {
     FetchRequest request;
     request.url = url;
-    request.rawHeaders = &rawHeaders;
     request.bodyAsText = true;
-    bodyText = std::move(Fetch(request).bodyText);
+    FetchOutcome outcome = Fetch(std::move(request));
+    rawHeaders = std::move(outcome.rawHeaders);
+    bodyText = std::move(outcome.bodyText);
   } else {
     body = WebVisit(url, 0, Text(), nullptr, nullptr, nullptr, nullptr, false, nullptr,
                     std::nullopt, &rawHeaders);

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/extract_emails.h"
-#include "app/window_services.h"
+#include "app/harvest/extract_emails.h"
+#include "app/seam/window_services.h"
 #include "match/find_emails.h"
 
 namespace vantrel {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include <string>
@@ -198,6 +199,37 @@ TEST(RegexObject, PositionOfMissingMatchSearchesForTheEmptyText) {
   EXPECT_EQ(position, 0);  // the empty text is found at the first byte
 }
 
+// A Create that fails still holds its subject, so the position search for the (empty) match text
+// finds it at the first byte, whatever made Create fail and whether the subject was copied or
+// handed over.
+TEST(RegexObject, PositionAfterAFailedCreateSearchesItsSubject) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Text subject;
+    bool missingComponent;
+  } cases[] = {
+      {"invalid pattern", "(", "xy", false},
+      {"runaway search", "(a|aa)+$", Text(64, 'a') + "!", false},
+      {"missing component", "x", "xy", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<RegexObject::MissingComponentForTesting> missing;
+    if (c.missingComponent) missing.emplace();
+    RegexObject copied, handed;
+    ASSERT_FALSE(copied.Create(c.pattern, c.subject));
+    ASSERT_FALSE(handed.Create(c.pattern, Text(c.subject)));
+    for (const RegexObject* regex : {&copied, &handed}) {
+      int position = 99;
+      EXPECT_EQ(regex->MatchText(1, &position), "");
+      EXPECT_EQ(position, 0);
+      EXPECT_EQ(regex->SubmatchText(1, 1, &position), "");
+      EXPECT_EQ(position, 0);
+    }
+  }
+}
+
 TEST(RegexObject, SubmatchesOfTheEmailPattern) {
   RegexObject regex;
   ASSERT_TRUE(regex.Create(EmailPattern, "a@b.c", kEmailSearch));
@@ -289,6 +321,9 @@ TEST(RegexObject, PatternLanguage) {
       {"double-byte literal in the pattern", "\xD6\xD0+", "x\xD6\xD0\xD6\xD0y", 1,
        "\xD6\xD0\xD6\xD0"},
       {"unset back-reference matches empty", "(a)?\\1b", "b", 1, "b"},
+      {"quantified unset back-reference matches empty", "(a)?\\1+b", "b", 1, "b"},
+      {"back-reference to an alternative not taken", "(?:(a)|b)\\1+c", "bc", 1, "bc"},
+      {"back-reference with a counted quantifier", "(a)?\\1{2,3}b", "b", 1, "b"},
       {"empty matches step one unit", "x*", "ab", 3, ""},
   };
   for (const Case& c : cases) {
@@ -322,6 +357,32 @@ TEST(RegexObject, PatternLanguageWithSettings) {
       {"Greek", GbkFromUtf8("Α"), GbkFromUtf8("α"), caseless, {GbkFromUtf8("α")}},
       {"full-width", GbkFromUtf8("ａ+"), GbkFromUtf8("Ａａ"), caseless, {GbkFromUtf8("Ａａ")}},
       {"Cyrillic range", GbkFromUtf8("[а-я]+"), GbkFromUtf8("Жж"), caseless, {GbkFromUtf8("Жж")}},
+      {"Kelvin sign is no k", "\\u212A", "kK", caseless, {}},
+      {"long s is no s", "\\u017F", "sS", caseless, {}},
+      {"ohm sign is no omega", "\\u2126", GbkFromUtf8("ωΩ"), caseless, {}},
+      {"capital theta symbol is no theta", "\\u03F4", GbkFromUtf8("θΘ"), caseless, {}},
+      {"range holding the Kelvin sign takes no k", "[\\u2100-\\u2130]+", "kK", caseless, {}},
+      {"negated Kelvin sign takes k", "[^\\u212A]", "k", caseless, {"k"}},
+      {"escaped omega takes the capital",
+       "\\u03C9",
+       GbkFromUtf8("Ω"),
+       caseless,
+       {GbkFromUtf8("Ω")}},
+      {"escaped Cyrillic range in a class",
+       "[\\u0430-\\u044F]+",
+       GbkFromUtf8("ЖжЁ"),
+       caseless,
+       {GbkFromUtf8("Жж")}},
+      {"negated class leaves out both cases", GbkFromUtf8("[^д]"), GbkFromUtf8("Дд"), caseless, {}},
+      {"ASCII class folds ASCII only", "[a-z]+", "KkY", caseless, {"KkY"}},
+      {"negated ASCII class", "[^k]", "Kk", caseless, {}},
+      {"last dash in a class", "[a-]+", "xA-a", caseless, {"A-a"}},
+      {"octal escape beyond ASCII", "\\350", GbkFromUtf8("è"), caseless, {GbkFromUtf8("è")}},
+      {"back-reference ignores case beyond ASCII",
+       GbkFromUtf8("(д)\\1"),
+       GbkFromUtf8("дД"),
+       caseless,
+       {GbkFromUtf8("дД")}},
       {"case kept when asked", GbkFromUtf8("д"), GbkFromUtf8("Д"), exact, {}},
       {"\\w stays ASCII", "\\w+", GbkFromUtf8("дДａ"), caseless, {}},
       {"\\d stays ASCII", "\\d", GbkFromUtf8("１"), caseless, {}},
@@ -336,6 +397,7 @@ TEST(RegexObject, PatternLanguageWithSettings) {
        {"a\x02"
         "b"}},
       {"\\1 after its group", "(a)\\1", "aa", caseless, {"aa"}},
+      {"\\12 after one group is \\1 and 2", "(a)\\12", "aa2 a\n", caseless, {"aa2"}},
       {"three octal digits", "\\101", "A", exact, {"A"}},
       {"\\8 is the digit", "\\8", "8", caseless, {"8"}},
       {"octal in a class", "[\\1]", "\x01", caseless, {"\x01"}},

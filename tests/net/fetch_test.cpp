@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "net/web_visit.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/tls_fixture.h"
+#include "text/text_ops.h"
 
 namespace vantrel {
 namespace {
@@ -142,6 +144,50 @@ TEST_F(FetchTest, StatusReasonAndFinalUrl) {
     EXPECT_FALSE(outcome.cut);
     EXPECT_GT(outcome.seconds, 0.0);
   }
+}
+
+// The values WebVisit hands back through its arguments arrive in the outcome, and the request's
+// own values go out as they are.
+TEST_F(FetchTest, OutcomeHoldsWhatTheResponseBlockSays) {
+  LoopbackServer server([](Connection& connection, const std::string& request) {
+    if (PathOf(request) == "/moved") {
+      connection.Send(Response("HTTP/1.1 302 Found",
+                               "Set-Cookie: b=3; path=/\r\nLocation: /next\r\n", "moved"));
+    } else {
+      connection.Send(Response("HTTP/1.1 200 OK", "X-A: 1\r\n", "plain"));
+    }
+  });
+  const Text url = MakeText(server.Origin() + "/moved");
+  FetchRequest request;
+  request.url = url;
+  request.method = 1;
+  request.postText = "p=q";
+  request.cookies = Text("a=1; b=2");
+  request.headers = "X-One: 1";
+  request.noRedirect = true;
+  const FetchOutcome moved = Fetch(request);
+  ASSERT_TRUE(moved.ok()) << DescribeFailure(moved);
+  EXPECT_EQ(moved.rawHeaders.rfind("HTTP/1.1 302 Found\r\n", 0), 0u);
+  EXPECT_EQ(moved.location, std::optional<Text>("/next"));
+  EXPECT_EQ(moved.newCookies, "b=3");
+  EXPECT_EQ(moved.cookies, "b=3; a=1");
+  EXPECT_EQ(moved.headers, "X-One: 1\r\nReferer: " + url +
+                               "\r\nAccept: */*\r\nAccept-Language: zh-cn\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\n"
+                               "Cookie: a=1; b=2");
+  EXPECT_EQ(Str(moved.postBytes), "p=q");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_NE(server.Requests()[0].find("\r\nCookie: a=1; b=2\r\n"), std::string::npos);
+
+  // No Location line, no caller cookies: no target, and no cookie string comes back.
+  request.url = MakeText(server.Origin() + "/plain");
+  request.cookies.reset();
+  const FetchOutcome plain = Fetch(request);
+  ASSERT_TRUE(plain.ok()) << DescribeFailure(plain);
+  EXPECT_EQ(plain.location, std::nullopt);
+  EXPECT_NE(FindText(plain.rawHeaders, "X-A: 1", 1), -1);
+  EXPECT_EQ(plain.newCookies, "");
+  EXPECT_EQ(plain.cookies, "");
 }
 
 TEST_F(FetchTest, BodyBoundCutsExactly) {

@@ -141,6 +141,9 @@ TEST_F(WebVisitTest, CallerHeadersAndTheUserAgent) {
       {"lower-case agent: cut at the line break", "user-agent: low\r\nX-B: 2",
        "user-agent: low\r\nX-B: 2\r\nReferer: " + url + "\r\n" + kDefaultLines,
        "User-Agent: low\r\nX-B: 2\r\nReferer: " + url + "\r\n" + kDefaults},
+      {"exact-case agent line over an earlier lower-case one", "user-agent: a\r\nUser-Agent: b\r\n",
+       "user-agent: a\r\nUser-Agent: b\r\n\r\nReferer: " + url + "\r\n" + kDefaultLines,
+       "User-Agent: b\r\nReferer: " + url + "\r\n" + kDefaults},
       {"the four defaults already there",
        "Referer: r\r\nAccept: text/html\r\nAccept-Language: en\r\nContent-Type: text/plain",
        "Referer: r\r\nAccept: text/html\r\nAccept-Language: en\r\nContent-Type: text/plain",
@@ -320,8 +323,12 @@ TEST_F(WebVisitTest, Redirects) {
         request.find(' ') + 1, request.find(' ', request.find(' ') + 1) - request.find(' ') - 1);
     if (path == "/302") {
       connection.Send(Response("HTTP/1.1 302 Found", "Location: /final\r\n", "moved"));
+    } else if (path == "/303") {
+      connection.Send(Response("HTTP/1.1 303 See Other", "Location: /final\r\n", ""));
     } else if (path == "/307") {
       connection.Send(Response("HTTP/1.1 307 Temporary Redirect", "Location: /final\r\n", ""));
+    } else if (path == "/308") {
+      connection.Send(Response("HTTP/1.1 308 Permanent Redirect", "Location: /final\r\n", ""));
     } else {
       connection.Send(Response("HTTP/1.1 200 OK", "X-Final: 1\r\n", "final"));
     }
@@ -337,7 +344,9 @@ TEST_F(WebVisitTest, Redirects) {
       {"followed", "/302", 0, false, "final", "GET /final HTTP/1.1\r\n"},
       {"not followed", "/302", 0, true, "moved", ""},
       {"POST after 302 becomes GET", "/302", 1, false, "final", "GET /final HTTP/1.1\r\n"},
+      {"POST after 303 becomes GET", "/303", 1, false, "final", "GET /final HTTP/1.1\r\n"},
       {"POST after 307 stays POST", "/307", 1, false, "final", "POST /final HTTP/1.1\r\n"},
+      {"POST after 308 stays POST", "/308", 1, false, "final", "POST /final HTTP/1.1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

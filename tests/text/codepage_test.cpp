@@ -45,6 +45,53 @@ TEST(Utf16ToGbk, EndsAtZeroUnitAndIgnoresOddByte) {
   }
 }
 
+// The composite check: a base and the combining marks after it become the one character they
+// compose into when the code page holds it; a mark that composes into nothing it holds stays a
+// character of its own ("?").
+TEST(Utf16UnitsToGbk, BaseAndCombiningMarkBecomeTheComposedCharacter) {
+  struct Case {
+    const char* name;
+    std::u16string units;
+    Text expected;
+  } cases[] = {
+      {"e and grave", u"e\u0300", "\xA8\xA8"},
+      {"a and acute", u"a\u0301", "\xA8\xA2"},
+      {"u, diaeresis and macron", u"u\u0308\u0304", "\xA8\xB5"},
+      {"Cyrillic ie and diaeresis", u"\u0435\u0308", "\xA7\xD7"},
+      {"equals and long solidus", u"=\u0338", "\xA1\xD9"},
+      {"katakana ka and voicing mark", u"\u30AB\u3099", "\xA5\xAC"},
+      {"no composed form in the code page", u"a\u0308", "a?"},
+      {"mark with nothing before it", u"\u0301e", "?e"},
+      {"composed, then a mark that adds nothing", u"e\u0301\u0301", "\xA8\xA6?"},
+      {"mark after a zero unit is not read", std::u16string(u"e\0\u0300", 3), "e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf16UnitsToGbk(c.units), c.expected);
+  }
+}
+
+// Every pair that composes into a character the code page holds gives that character's code.
+TEST(Utf16UnitsToGbk, EveryCompositePairOfTheCodePage) {
+  struct Composite {
+    char16_t base;
+    char16_t mark;
+    char16_t composed;
+  } composites[] = {
+#include "text/cp936_composites.inc"
+  };
+  int held = 0;
+  for (const Composite& c : composites) {
+    const Text composed = Utf16UnitsToGbk(std::u16string(1, c.composed));
+    SCOPED_TRACE(static_cast<int>(c.composed));
+    if (composed == "?") continue;
+    ++held;
+    EXPECT_EQ(composed.size(), 2u);
+    EXPECT_EQ(Utf16UnitsToGbk(std::u16string{c.base, c.mark}), composed);
+  }
+  EXPECT_GT(held, 80);
+}
+
 // A byte that does not begin a valid code-page 936 character becomes one "?" (U+003F), and the
 // conversion goes on with the next byte, so an ASCII letter after a stray lead byte survives.
 TEST(GbkToUtf16Units, InvalidBytesBecomeQuestionMarkOneEach) {

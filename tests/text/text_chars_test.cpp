@@ -25,6 +25,10 @@ TEST(TextChars, CharStepTakesHighBytesInPairs) {
        "\xFF"
        "a",
        0, 2, false},
+      {"byte FE takes the next",
+       "\xFE"
+       "a",
+       0, 2, false},
       {"7F stands alone", "\x7F\xD6", 0, 1, false},
       {"lead byte at the end", "a\xD6", 1, 1, true},
       {"ASCII at the end",

@@ -53,6 +53,10 @@ TEST(FindText, WindowsSteppingAndCase) {
        "\xD6\xD0\xD6\xD0"
        "a",
        "a", 2, false, -1},
+      {"FE lead byte hides its second byte",
+       "\xFE"
+       "AB",
+       "AB", 1, false, -1},
       {"incomplete final character ends", "a\xB0", "x", 1, false, -1},
       {"incomplete final character compared", "a\xB0", "\xB0", 1, false, 2},
       {"fold only ASCII", "\xB0\x41", "\xB0\x61", 1, true, 1},

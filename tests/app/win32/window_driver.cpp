@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/author_credit.h"
+#include "app/seam/author_credit.h"
 #include "app/win32/wide_text.h"
 #include "text/codepage.h"
 

@@ -1,0 +1,40 @@
+// One harvest: the page named in the URL box is fetched, decoded and searched for e-mail
+// addresses, which are appended to the result box through the window services.
+#ifndef VANTREL_APP_HARVEST_HARVEST_PAGE_H_
+#define VANTREL_APP_HARVEST_HARVEST_PAGE_H_
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/seam/window_services.h"
+#include "net/fetch.h"
+#include "net/page_charset.h"
+#include "text/values.h"
+
+namespace vantrel {
+
+// The most a harvest reads of one page, 256 MB: a server that never ends its body cannot make a
+// harvest run, and grow, without end.
+inline constexpr std::int64_t kDefaultPageBound = std::int64_t{256} * 1024 * 1024;
+
+// A page fetched for a harvest: how the fetch went, the encoding it was read in and its text.
+struct FetchedPage {
+  FetchOutcome outcome;  // its body is released once decoded
+  std::size_t bodyBytes = 0;
+  PageCharset charset;
+  Text text;
+};
+
+// Fetches `url` with a plain GET and the default headers, reading at most `maxBodyBytes` of the
+// body (see FetchOutcome::cut), and decodes what arrived by its encoding (net/page_charset.h).
+FetchedPage FetchPage(const Text& url, std::int64_t maxBodyBytes = kDefaultPageBound);
+
+// Reads 编辑框1, fetches that URL with FetchPage (the default bound: a longer page is harvested as
+// far as it arrived) and hands the page text to ExtractEmails, which appends each address to
+// 超级编辑框1 or shows why none was found. A failed fetch gives the empty text, and so the message
+// that nothing was found. Checks nothing and shows nothing itself.
+void HarvestPage(WindowServices& services);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_APP_HARVEST_HARVEST_PAGE_H_

@@ -1,0 +1,9 @@
+// vantrel: the window program.
+#include "app/harvest/harvest_page.h"
+#include "app/qt/window_program.h"
+#include "net/web_visit.h"
+
+int main(int argc, char** argv) {
+  vantrel::WebVisitGlobalInit();
+  vantrel::RunWindowProgram(argc, argv, &vantrel::HarvestPage);
+}

@@ -1,0 +1,13 @@
+#include "app/seam/window_description.h"
+
+namespace vantrel {
+
+const ControlDescription& DescriptionOf(Control control) {
+  for (const ControlDescription& description : kControls) {
+    if (description.control == control) return description;
+  }
+  // Every Control has a row; an impossible value reads as the bottom of the stacking order.
+  return kControls[std::size(kControls) - 1];
+}
+
+}  // namespace vantrel

@@ -1,0 +1,78 @@
+// The main window as both windows build it: its caption, its outer size, where it opens, and for
+// each of its five controls the kind, rectangle, caption, tab stop and place in the stacking
+// order. Sizes and rectangles are pixels at 96 dots per inch; a control's rectangle is relative to
+// the window's client area. Nothing from a toolkit.
+#ifndef VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
+#define VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
+
+#include "app/seam/window_services.h"
+
+namespace vantrel {
+
+inline constexpr char kWindowCaption[] = "Vantrel";
+
+// The outer size of the window, frame and caption bar included.
+inline constexpr int kWindowWidth = 462;
+inline constexpr int kWindowHeight = 394;
+
+struct Origin {
+  int left;
+  int top;
+  friend bool operator==(const Origin&, const Origin&) = default;
+};
+
+// Where the outer rectangle starts on a screen of the given size (the whole screen, not its work
+// area): ((width − 462) / 2, (height − 394) / 2), each division truncated toward zero, as C++'s
+// integer division does.
+constexpr Origin CentredOrigin(int screenWidth, int screenHeight) {
+  return {(screenWidth - kWindowWidth) / 2, (screenHeight - kWindowHeight) / 2};
+}
+
+enum class ControlKind {
+  kLabel,        // paints its caption itself
+  kPushButton,   // caption centred both ways; never the default button
+  kRichTextBox,  // multi-line, wraps at its width, vertical scroll bar
+  kEditBox,      // one line, scrolls sideways, no length limit of its own
+};
+
+struct ControlRect {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+struct ControlDescription {
+  Control control;
+  const char* name;  // the control's own name, UTF-8
+  ControlKind kind;
+  ControlRect rect;
+  const char* caption;  // UTF-8; "" for none
+  bool tabStop;
+};
+
+// The five controls in stacking order, the first on top. Tab moves through the tab stops in this
+// order and comes back round.
+inline constexpr ControlDescription kControls[] = {
+    // the caption "网址" beside the URL box
+    {Control::标签1, "标签1", ControlKind::kLabel, {16, 8, 56, 24}, "网址", false},
+    // About: shows the author credit
+    {Control::按钮2, "按钮2", ControlKind::kPushButton, {357, 216, 80, 32}, "关于作者", true},
+    // the result box: the addresses found are appended here, one per line
+    {Control::超级编辑框1, "超级编辑框1", ControlKind::kRichTextBox, {16, 64, 317, 256}, "", true},
+    // the URL box: the web address a harvest reads
+    {Control::编辑框1, "编辑框1", ControlKind::kEditBox, {109, 8, 224, 32}, "", true},
+    // Start: harvests the page in the URL box on a new thread
+    {Control::按钮1, "按钮1", ControlKind::kPushButton, {357, 8, 80, 32}, "开始获取", true},
+};
+
+// The description of `control`.
+const ControlDescription& DescriptionOf(Control control);
+
+// The result box's face and size: 宋体 (SimSun) at 9 points.
+inline constexpr char kResultBoxFace[] = "宋体";
+inline constexpr int kResultBoxPointSize = 9;
+
+}  // namespace vantrel
+
+#endif  // VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_

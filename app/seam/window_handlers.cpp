@@ -1,0 +1,34 @@
+#include "app/seam/window_handlers.h"
+
+#include "app/seam/author_credit.h"
+#include "app/seam/start_thread.h"
+
+namespace vantrel {
+
+void StartHarvest(const HarvestRoutine& harvest, WindowServices& services) {
+  if (!harvest) return;
+  StartThread([harvest, &services] { harvest(services); });
+}
+
+void ShowAuthorCredit(WindowServices& services) { services.ShowMessage(AuthorCredit(), kMbOk); }
+
+Text ControlTexts::ControlText(Control control) {
+  FlushQueuedAppends();
+  return ReadText(control);
+}
+
+void ControlTexts::SetControlText(Control control, const Text& text) {
+  FlushQueuedAppends();
+  WriteText(control, text);
+}
+
+void ControlTexts::AppendToControl(Control control, const Text& text) {
+  FlushQueuedAppends();
+  if (control != Control::超级编辑框1) {
+    WriteText(control, ConcatText({View(ReadText(control)), View(text)}));
+    return;
+  }
+  InsertAtEnd(View(text));
+}
+
+}  // namespace vantrel

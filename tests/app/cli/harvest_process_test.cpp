@@ -1,0 +1,207 @@
+// vantrel-harvest as a process: what it prints, and its exit codes.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <QProcess>
+#include <string>
+#include <vector>
+
+#include "tests/app/endless_page.h"
+#include "tests/app/run_program.h"
+#include "tests/net/loopback_http_server.h"
+#include "tests/net/loopback_server.h"
+#include "tests/net/tls_fixture.h"
+
+namespace vantrel {
+namespace {
+
+using testing::Contains;
+using testing::HttpResponse;
+using testing::LoopbackHttpServer;
+using testing::Outcome;
+using testing::RunProgram;
+
+const char kUsage[] = "usage: vantrel-harvest [-v] [--max-bytes N] URL";
+
+TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
+  LoopbackHttpServer server;
+  server.Serve("/contact",
+               {200, "text/html; charset=utf-8",
+                "联系邮箱：admin@example.com, Sales@Shop.Example.com\nadmin@example.com"});
+  server.Serve("/plain", {200, "text/html", "nothing to see"});
+  server.Serve("/missing", {404, "text/html", "<p>no such page</p>"});
+  server.Serve("/gone", {404, "text/html", "Gone. Write to webmaster@example.org"});
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const int closedPort = closed.port();
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+  const std::string untrusted = testing::Tls().Origin() + "/";
+  const std::string contact = "admin@example.com\nSales@Shop.Example.com\nadmin@example.com\n";
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string err;  // all of standard error
+  };
+  const std::vector<Row> rows = {
+      {"addresses", {server.Url("/contact")}, 0, contact, ""},
+      {"after --", {"--", server.Url("/contact")}, 0, contact, ""},
+      {"no address",
+       {server.Url("/plain")},
+       1,
+       "",
+       "匹配失败，请检检查正则语句是否有误，数量：0\n"},
+      {"error page without addresses",
+       {server.Url("/missing")},
+       1,
+       "",
+       "vantrel-harvest: HTTP 404 Not Found, 0 addresses on the page\n"},
+      {"error page with an address",
+       {server.Url("/gone")},
+       0,
+       "webmaster@example.org\n",
+       "vantrel-harvest: HTTP 404 Not Found, 1 address on the page\n"},
+      {"refused",
+       {refused},
+       1,
+       "",
+       "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closedPort) +
+           ": Connection refused\n"},
+      {"untrusted certificate",
+       {untrusted},
+       1,
+       "",
+       "vantrel-harvest: certificate not trusted for 127.0.0.1\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome outcome = RunProgram(VANTREL_HARVEST_PROGRAM, row.args);
+    EXPECT_FALSE(outcome.crashed);
+    EXPECT_EQ(outcome.exitCode, row.exitCode);
+    EXPECT_EQ(outcome.out, row.out);
+    EXPECT_EQ(outcome.err, row.err);
+  }
+}
+
+TEST(HarvestCommandTest, AWrongCallShowsTheUsageAndEndsWith2) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    const char* problem;  // the line before the usage, or ""
+  };
+  const std::vector<Row> rows = {
+      {"no URL", {}, ""},
+      {"only options", {"-v", "--max-bytes", "10"}, ""},
+      {"two URLs", {"a", "b"}, "vantrel-harvest: one URL only\n"},
+      {"unknown option", {"--fast", "a"}, "vantrel-harvest: unknown option --fast\n"},
+      {"bound of zero",
+       {"--max-bytes", "0", "a"},
+       "vantrel-harvest: --max-bytes needs a whole number of bytes above 0\n"},
+      {"bound not a number",
+       {"--max-bytes=lots", "a"},
+       "vantrel-harvest: --max-bytes needs a whole number of bytes above 0\n"},
+      {"bound without a value",
+       {"a", "--max-bytes"},
+       "vantrel-harvest: --max-bytes needs a whole number of bytes above 0\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome outcome = RunProgram(VANTREL_HARVEST_PROGRAM, row.args);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, std::string(row.problem) + kUsage + "\n");
+  }
+}
+
+TEST(HarvestCommandTest, VerboseAddsOneLineWithTheOutcome) {
+  LoopbackHttpServer server;
+  const std::string body = "<p>联系邮箱：admin@example.com</p>";
+  server.Serve("/contact", {200, "text/html; charset=utf-8", body});
+  server.Serve("/meta", {200, "text/html", "<meta charset=\"gb2312\"><p>x@y.z a@b.c</p>"});
+  // A redirect: the outcome names the page that was harvested, not the one asked for.
+  testing::LoopbackServer redirects(
+      [](testing::Connection& connection, const std::string& request) {
+        connection.Close();
+        if (request.starts_with("GET /from ")) {
+          connection.Send(testing::Response("HTTP/1.1 302 Found", "Location: /to\r\n", ""));
+        } else {
+          connection.Send(testing::Response("HTTP/1.1 200 OK", "", "moved@example.com"));
+        }
+      });
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const int closedPort = closed.port();
+  struct Row {
+    const char* name;
+    std::string url;
+    std::string before;  // standard error before the outcome line
+    std::string line;    // the outcome line up to the time
+    int exitCode;
+  };
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort) + "/";
+  const std::vector<Row> rows = {
+      {"UTF-8 by Content-Type", server.Url("/contact"), "",
+       server.Url("/contact") + ": HTTP 200 OK, " + std::to_string(body.size()) +
+           " bytes, charset UTF-8 (Content-Type), 1 address, ",
+       0},
+      {"GBK by meta", server.Url("/meta"), "",
+       server.Url("/meta") + ": HTTP 200 OK, 41 bytes, charset GBK (meta), 2 addresses, ", 0},
+      {"redirected", redirects.Origin() + "/from", "",
+       redirects.Origin() + "/to: HTTP 200 OK, 17 bytes, charset GBK (default), 1 address, ", 0},
+      {"refused", refused,
+       "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closedPort) +
+           ": Connection refused\n",
+       refused + ": no response, 0 bytes, charset GBK (default), 0 addresses, ", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const char* flag : {"-v", "--verbose"}) {
+      const Outcome outcome = RunProgram(VANTREL_HARVEST_PROGRAM, {flag, row.url});
+      EXPECT_EQ(outcome.exitCode, row.exitCode);
+      const std::string prefix = row.before + "vantrel-harvest: " + row.line;
+      ASSERT_TRUE(outcome.err.starts_with(prefix)) << outcome.err;
+      // Then the seconds, "0.012 s", and the end of the line.
+      const std::string time = outcome.err.substr(prefix.size());
+      EXPECT_TRUE(time.ends_with(" s\n")) << time;
+      EXPECT_EQ(time.find('\n'), time.size() - 1) << time;
+    }
+  }
+}
+
+TEST(HarvestCommandTest, AnEndlessPageIsCutAtTheBoundAndHarvestedAsFarAsItArrived) {
+  testing::LoopbackServer server(testing::EndlessPage(1000));
+  const Outcome outcome =
+      RunProgram(VANTREL_HARVEST_PROGRAM, {"--max-bytes", "100000", server.Origin() + "/"});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, testing::EndlessPageAddresses(100, "\n"));
+  EXPECT_EQ(outcome.err,
+            "vantrel-harvest: the page was cut at 100000 bytes (--max-bytes); addresses after "
+            "that are not listed\n");
+}
+
+TEST(HarvestCommandTest, TheDefaultBoundEndsAnEndlessPageWithinAGigabyte) {
+  testing::LoopbackServer server(testing::EndlessPage(64 * 1024));
+  const Outcome outcome = RunProgram(VANTREL_HARVEST_PROGRAM, {server.Origin() + "/"});
+  EXPECT_EQ(outcome.exitCode, 0);
+  // 256 MB is 4,096 blocks of 64 kB.
+  EXPECT_EQ(outcome.out, testing::EndlessPageAddresses(4096, "\n"));
+  EXPECT_TRUE(Contains(outcome.err, "cut at 268435456 bytes")) << outcome.err;
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  const long peakMegabytes = usage.ru_maxrss / 1024;
+  EXPECT_LT(peakMegabytes, 1024) << "peak resident size of the harvest";
+  RecordProperty("harvest_peak_mb", static_cast<int>(peakMegabytes));
+}
+
+TEST(HarvestCommandTest, AnswersHelpAndVersion) {
+  const Outcome help = RunProgram(VANTREL_HARVEST_PROGRAM, {"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(Contains(help.out, kUsage)) << help.out;
+  EXPECT_EQ(help.err, "");
+  const Outcome version = RunProgram(VANTREL_HARVEST_PROGRAM, {"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "vantrel-harvest " VANTREL_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace vantrel
