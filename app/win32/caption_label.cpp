@@ -11,7 +11,7 @@ constexpr wchar_t kClassName[] = L"VantrelCaptionLabel";
 
 bool CaptionLabel::Create(HWND parent, const wchar_t* text, int left, int top, int width,
                           int height, int id) {
-  if (!RegisterClassOnce(kClassName, nullptr, nullptr)) return false;
+  if (!RegisterClassOnce(kClassName, nullptr, nullptr, nullptr)) return false;
   return CreateOfClass(kClassName, text, WS_CHILD | WS_VISIBLE, 0, left, top, width, height, parent,
                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)));
 }

@@ -57,7 +57,11 @@ MainWindow::MainWindow(HarvestRoutine harvest)
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::Create() {
-  if (!RegisterClassOnce(kClassName, GetSysColorBrush(COLOR_BTNFACE), AppIcon())) return false;
+  const AppIcons icons = AppIcon();
+  if (!RegisterClassOnce(kClassName, GetSysColorBrush(COLOR_BTNFACE), icons.icon,
+                         icons.smallIcon)) {
+    return false;
+  }
   const Origin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   if (!CreateOfClass(kClassName, WideFromUtf8(kWindowCaption).c_str(), kWindowStyle, 0, origin.left,
                      origin.top, kWindowWidth, kWindowHeight, nullptr, nullptr)) {
