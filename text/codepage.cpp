@@ -53,6 +53,17 @@ constexpr PrivateUseRun kPrivateUseRuns[] = {
 #include "text/cp936_extra.inc"
 };
 
+// Code units that Windows writes as the code of another character (its best fit: a compatibility
+// ideograph as its unified ideograph, U+00C1 as the code of U+00E1, U+00DD as "Y"). Taken from
+// Windows' own conversion; platform converters write "?" for them.
+struct BestFit {
+  char16_t unit;
+  std::uint16_t code;  // below 0x100: one byte
+};
+constexpr BestFit kBestFits[] = {
+#include "text/cp936_bestfit.inc"
+};
+
 // The lone byte FF, which Windows maps to U+F8F5 (and back); 80 is the euro sign on every platform.
 constexpr unsigned char kLoneFF = 0xFF;
 constexpr char16_t kLoneFFUnit = 0xF8F5;
@@ -68,6 +79,7 @@ void AddWindowsOnlyCodes(Tables& t) {
   }
   t.single[kLoneFF] = kLoneFFUnit;
   t.encode[kLoneFFUnit] = kLoneFF;
+  for (const BestFit& fit : kBestFits) t.encode[fit.unit] = fit.code;
 }
 
 void AddCompositeMarks(Tables& t) {
@@ -146,43 +158,40 @@ std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
       ++i;
       continue;
     }
+    // A lead byte takes the byte after it, whatever it is: a pair that is no character is one
+    // replacement. At the end of the text it is a replacement alone.
     if (i + 1 < n) {
-      if (char16_t u = t.pair[static_cast<std::size_t>((b - 0x80) << 8 | p[i + 1])]; u != 0) {
-        out[j++] = u;
-        i += 2;
-        continue;
-      }
+      const char16_t u = t.pair[static_cast<std::size_t>((b - 0x80) << 8 | p[i + 1])];
+      out[j++] = u != 0 ? u : kReplacement;
+      i += 2;
+      continue;
     }
-    out[j++] = kReplacement;  // one replacement per bad byte; the next byte starts afresh
+    out[j++] = kReplacement;
     ++i;
   }
   return j;
 }
 
 // Encodes code units up to the first zero unit, appending to `out`. A base character followed by
-// combining marks that compose into a character of the code page becomes that character.
+// a combining mark that together compose into a character of the code page becomes that
+// character; a second mark after them is a character of its own.
 void EncodeInto(std::u16string_view units, Text& out) {
   const Tables& t = GetTables();
   const std::size_t n = units.size();
   for (std::size_t i = 0; i < n; ++i) {
     char16_t u = units[i];
-    while (i + 1 < n && t.mark[units[i + 1]]) {
-      const char16_t composed = Composed(t, u, units[i + 1]);
-      if (composed == 0) break;
-      u = composed;
-      ++i;
+    if (i + 1 < n && t.mark[units[i + 1]]) {
+      if (const char16_t composed = Composed(t, u, units[i + 1]); composed != 0) {
+        u = composed;
+        ++i;
+      }
     }
     if (u < 0x80) {
       if (u == 0) break;
       out.push_back(static_cast<char>(u));
       continue;
     }
-    if (u >= 0xD800 && u <= 0xDFFF) {
-      // A surrogate pair is one character, which has no code-page 936 form.
-      if (u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
-      out.push_back('?');
-      continue;
-    }
+    // Surrogates have no form (each unit of a pair is a "?" of its own); encode[] holds none.
     std::uint16_t code = t.encode[u];
     if (code == 0) {
       out.push_back('?');

@@ -170,8 +170,8 @@ TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
 // ("?" here) it is the image with code-unit offsets instead. Neither has code units: asking for
 // them, or for the text of a stretch that is not ASCII, gives the empty value.
 TEST(Subject, MadeForAsciiMatchesHoldsAnImageAlone) {
-  // A double-byte character with "@" for its second byte, 中, a lone first byte before "-", Ａ, €,
-  // "a@b".
+  // A double-byte character with "@" for its second byte, 中, a first byte that takes the "-" after
+  // it into one "?", Ａ, €, "a@b".
   const std::string text =
       "\xA1@\xD6\xD0\x81-\xA3\xC1\x80"
       "a@b";
@@ -193,9 +193,30 @@ TEST(Subject, MadeForAsciiMatchesHoldsAnImageAlone) {
   const Subject image = Subject::ForAsciiMatches(MakeText(text), withQuestionMark);
   const Subject kept = Subject::WithImage(MakeText(text));
   EXPECT_EQ(image.Image(), kept.Image());
-  EXPECT_EQ(image.TextOf(6, 3), "a@b");
+  EXPECT_EQ(image.TextOf(5, 3), "a@b");
   EXPECT_TRUE(image.Units().empty());
   EXPECT_EQ(image.TextOf(0, 2), "");
+}
+
+// A first byte takes the byte after it even when that is a digit or a blank ("?" for the two), so
+// a match byte there is masked like any second byte: "1a@b" does not begin at the "1".
+TEST(Subject, ByteImageMasksAsciiBytesTakenByAFirstByte) {
+  std::array<bool, 256> wordAndAt{};
+  for (const char c : std::string("@_0123456789abcdefghijklmnopqrstuvwxyz"))
+    wordAndAt[static_cast<unsigned char>(c)] = true;
+  const std::string text =
+      "\x81"
+      "1a@b \xD6"
+      "2 " +
+      std::string(20, 'x') +
+      "\xFE"
+      "3";
+  const Subject bytes = Subject::ForAsciiMatches(MakeText(text), wordAndAt);
+  EXPECT_EQ(bytes.Image(),
+            "\x81\x80"
+            "a@b \xD6\x80 " +
+                std::string(20, 'x') + "\xFE\x80");
+  EXPECT_EQ(bytes.TextOf(2, 3), "a@b");
 }
 
 TEST(Subject, StopsAtZeroByteAndMakesImageOnlyOnRequest) {

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes text/cp936_composites.inc: the pairs of a base character and a combining mark that
-Unicode composes into one character code page 936 holds ("e" with U+0300 is U+00E8, A8 A8), for the
-composite check of the conversion to code page 936.
+Unicode composes into one character ("e" with U+0300 is U+00E8, A8 A8), for the composite check of
+the conversion to code page 936.
 
-The pairs are the canonical decompositions of two code units in UnicodeData.txt (Debian's
-unicode-data package) whose composed character Python's GBK codec writes as two bytes; the code
-page's own table, built at run time, decides again whether the composed character has a form.
+The pairs are all canonical decompositions of two code units in UnicodeData.txt (Debian's
+unicode-data package). The code page's own table, built at run time, decides which composed
+characters have a form: besides the characters the code page holds, those Windows writes as its
+best fit for them (U+00C1, "A" with U+0301, as A8 A2, the code of U+00E1; U+00DD as "Y").
 
 Run from the repository root:
   python3 text/tools/gen_cp936_composites.py > text/cp936_composites.inc
@@ -14,13 +15,6 @@ Run from the repository root:
 import sys
 
 UNICODE_DATA = "/usr/share/unicode/UnicodeData.txt"
-
-
-def two_byte_gbk(char):
-    try:
-        return len(char.encode("gbk")) == 2
-    except UnicodeEncodeError:
-        return False
 
 
 def main():
@@ -34,7 +28,7 @@ def main():
             if len(decomposition) != 2 or decomposition[0].startswith("<"):
                 continue
             base, mark = (int(d, 16) for d in decomposition)
-            if max(composed, base, mark) > 0xFFFF or not two_byte_gbk(chr(composed)):
+            if max(composed, base, mark) > 0xFFFF:
                 continue
             triples.append((base, mark, composed))
     triples.sort()
