@@ -27,8 +27,8 @@ HMENU IdOf(Control control) {
 }
 
 HWND MakeChild(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
-               const ControlDescription& description, HWND parent) {
-  const ControlRect& r = description.rect;
+               const ControlDescription& description, HWND parent, int dpi) {
+  const ControlRect r = ScaleForDpi(description.rect, dpi);
   return CreateWindowExW(exStyle, className, text.c_str(), style, r.left, r.top, r.width, r.height,
                          parent, IdOf(description.control), GetModuleHandleW(nullptr), nullptr);
 }
@@ -58,14 +58,27 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::Create() {
   if (!RegisterClassOnce(kClassName, GetSysColorBrush(COLOR_BTNFACE), AppIcon())) return false;
-  const Origin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  // The window opens at the screen's DPI; once made, it knows its own, which differs where the
+  // primary screen's differs from the system's.
+  dpi_ = ScreenDpi();
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  Origin origin = CentredOriginAtDpi(screenWidth, screenHeight, dpi_);
   if (!CreateOfClass(kClassName, WideFromUtf8(kWindowCaption).c_str(), kWindowStyle, 0, origin.left,
-                     origin.top, kWindowWidth, kWindowHeight, nullptr, nullptr)) {
+                     origin.top, ScaleForDpi(kWindowWidth, dpi_), ScaleForDpi(kWindowHeight, dpi_),
+                     nullptr, nullptr)) {
     return false;
   }
+  if (const int own = DpiOfWindow(window_); own != dpi_) {
+    dpi_ = own;
+    origin = CentredOriginAtDpi(screenWidth, screenHeight, dpi_);
+    SetWindowPos(window_, nullptr, origin.left, origin.top, ScaleForDpi(kWindowWidth, dpi_),
+                 ScaleForDpi(kWindowHeight, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  guiFont_ = std::make_unique<GuiFont>(dpi_);
   windowThread_ = GetCurrentThreadId();
   alive_ = true;
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_->Handle()), 0);
   return CreateControls();
 }
 
@@ -78,8 +91,7 @@ bool MainWindow::CreateControls() {
     if (control == nullptr) return false;
     controls_[static_cast<std::size_t>(description.control)] = control;
     SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_->Handle()), FALSE);
     above = control;
   }
   return true;
@@ -89,7 +101,7 @@ HWND MainWindow::CreateControl(const ControlDescription& description) {
   const DWORD tabStop = description.tabStop ? WS_TABSTOP : 0;
   switch (description.kind) {
     case ControlKind::kLabel: {
-      const ControlRect& r = description.rect;
+      const ControlRect r = ScaleForDpi(description.rect, dpi_);
       if (!label_.Create(window_, CaptionOf(description).c_str(), r.left, r.top, r.width, r.height,
                          ControlId(description.control))) {
         return nullptr;
@@ -98,12 +110,12 @@ HWND MainWindow::CreateControl(const ControlDescription& description) {
     }
     case ControlKind::kPushButton:
       return MakeChild(L"BUTTON", CaptionOf(description), kButtonStyle | tabStop, 0, description,
-                       window_);
+                       window_, dpi_);
     case ControlKind::kRichTextBox:
       return CreateResultBox(description);
     case ControlKind::kEditBox: {
       HWND box = MakeChild(L"EDIT", CaptionOf(description), kEditStyle | tabStop, WS_EX_CLIENTEDGE,
-                           description, window_);
+                           description, window_, dpi_);
       if (box != nullptr) SendMessageW(box, EM_LIMITTEXT, 0, 0);  // the control's maximum
       return box;
     }
@@ -115,24 +127,30 @@ HWND MainWindow::CreateResultBox(const ControlDescription& description) {
   const wchar_t* className = LoadRichEditClass();
   if (className == nullptr) return nullptr;
   const DWORD style = kResultBoxStyle | (description.tabStop ? WS_TABSTOP : 0);
-  resultBox_ = MakeChild(className, L"", style, WS_EX_CLIENTEDGE, description, window_);
+  resultBox_ = MakeChild(className, L"", style, WS_EX_CLIENTEDGE, description, window_, dpi_);
   if (resultBox_ == nullptr && LoadLibraryW(L"riched32.dll") != nullptr) {
-    resultBox_ = MakeChild(L"RICHEDIT", L"", style, WS_EX_CLIENTEDGE, description, window_);
+    resultBox_ = MakeChild(L"RICHEDIT", L"", style, WS_EX_CLIENTEDGE, description, window_, dpi_);
   }
   if (resultBox_ != nullptr) SetUpResultBox();
   return resultBox_;
 }
 
-void MainWindow::SetUpResultBox() {
+void MainWindow::SetResultBoxFont(WPARAM which) {
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC |
                   CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED;
   format.dwEffects = CFE_AUTOCOLOR;
-  format.yHeight = kResultBoxPointSize * 20;  // twips: 180 for 9 points
+  // Twips, 180 for 9 points; the box turns them into pixels at the screen's DPI, so a window at
+  // another DPI asks for as many more or fewer.
+  format.yHeight = MulDiv(kResultBoxPointSize * 20, dpi_, ScreenDpi());
   format.bCharSet = DEFAULT_CHARSET;
   lstrcpynW(format.szFaceName, WideFromUtf8(kResultBoxFace).c_str(), LF_FACESIZE);
-  SendMessageW(resultBox_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(resultBox_, EM_SETCHARFORMAT, which, reinterpret_cast<LPARAM>(&format));
+}
+
+void MainWindow::SetUpResultBox() {
+  SetResultBoxFont(SCF_DEFAULT);
   SendMessageW(resultBox_, EM_SETBKGNDCOLOR, 1, 0);
   SendMessageW(resultBox_, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   SendMessageW(resultBox_, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
@@ -209,6 +227,24 @@ void MainWindow::InsertAtEnd(std::string_view gbk) {
   lastInsertTick_ = GetTickCount();
 }
 
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  // The system suggests where the window goes at its new DPI; the controls and fonts follow.
+  dpi_ = dpi;
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  auto font = std::make_unique<GuiFont>(dpi_);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), 0);
+  for (const ControlDescription& description : kControls) {
+    HWND control = ControlWindow(description.control);
+    const ControlRect r = ScaleForDpi(description.rect, dpi_);
+    SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
+  }
+  guiFont_ = std::move(font);  // the controls no longer use the old one
+  SetResultBoxFont(SCF_ALL);
+  SetResultBoxFont(SCF_DEFAULT);
+}
+
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -237,6 +273,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam != kFlushTimer) break;
       KillTimer(window_, kFlushTimer);
       FlushQueuedAppends();
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY:
       alive_ = false;
