@@ -23,6 +23,8 @@ LRESULT CaptionLabel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills the whole label
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;  // a label, to the dialog keys and the accessibility layer
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam) != 0) InvalidateRect(window_, nullptr, TRUE);

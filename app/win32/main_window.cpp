@@ -1,9 +1,13 @@
 #include "app/win32/main_window.h"
 
+#include <commctrl.h>
+#include <oleacc.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "app/win32/accessible_names.h"
 #include "app/win32/app_icon.h"
 #include "app/win32/rich_edit_stream.h"
 #include "app/win32/wide_text.h"
@@ -47,6 +51,22 @@ const wchar_t* LoadRichEditClass() {
   return className;
 }
 
+// The result box, as the dialog keys see it: a multi-line box wants Tab for itself, but here Tab
+// and Shift+Tab move on to the next tab stop, as in the other controls, so that the keyboard can
+// go round the window.
+LRESULT CALLBACK TabLeavesTheBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+  if (message == WM_GETDLGCODE) {
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (key != nullptr && key->wParam == VK_TAB &&
+        (key->message == WM_KEYDOWN || key->message == WM_CHAR)) {
+      result &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 int ControlId(Control control) { return 100 + static_cast<int>(control); }
@@ -79,7 +99,27 @@ bool MainWindow::Create() {
   windowThread_ = GetCurrentThreadId();
   alive_ = true;
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_->Handle()), 0);
-  return CreateControls();
+  if (!CreateControls()) return false;
+  // The annotations for screen readers go through COM; the window's thread joins an apartment
+  // for as long as it lives (a second join only counts up).
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  AnnotateForScreenReaders();
+  return true;
+}
+
+void MainWindow::AnnotateForScreenReaders() {
+  // The self-painted label is static text named by its caption, and the URL box's name is that
+  // caption too (the label stands beside it, but not before it in the stacking order, where the
+  // accessibility layer would look for it). Where the system keeps no annotations, screen readers
+  // see the controls' own names and roles: nothing else depends on these.
+  HWND label = ControlWindow(kCaptionLabel);
+  std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
+  caption.resize(static_cast<std::size_t>(
+      std::max(0, GetWindowTextW(label, caption.data(), static_cast<int>(caption.size())))));
+  AnnotateAccessibleRole(label, ROLE_SYSTEM_STATICTEXT);
+  AnnotateAccessibleName(label, caption);
+  AnnotateAccessibleName(ControlWindow(kLabelledByCaption), caption);
+  AnnotateAccessibleName(resultBox_, WideFromUtf8(kResultBoxAccessibleName));
 }
 
 bool MainWindow::CreateControls() {
@@ -158,6 +198,7 @@ void MainWindow::SetUpResultBox() {
   SendMessageW(resultBox_, EM_SETMODIFY, FALSE, 0);
   SendMessageW(resultBox_, EM_SETEVENTMASK, 0, kResultBoxEvents);
   SendMessageW(resultBox_, EM_SETOPTIONS, ECOOP_OR, ECO_AUTOWORDSELECTION);
+  SetWindowSubclass(resultBox_, &TabLeavesTheBox, 0, 0);
 }
 
 WindowServices& MainWindow::Services() { return *services_; }
@@ -186,6 +227,7 @@ void MainWindow::WriteText(Control control, const Text& text) {
     StreamInText(target, wide);
   } else {
     SetWindowTextW(target, wide.c_str());
+    if (control == kCaptionLabel) AnnotateForScreenReaders();
   }
 }
 
@@ -278,6 +320,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY:
+      for (const Control control : {kCaptionLabel, kLabelledByCaption, Control::超级编辑框1}) {
+        ClearAccessibleAnnotations(ControlWindow(control));
+      }
       alive_ = false;
       PostQuitMessage(0);
       return 0;

@@ -78,6 +78,7 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   void SetUpResultBox();
   void SetResultBoxFont(WPARAM which);
   void OnDpiChanged(int dpi, const RECT& suggested);
+  void AnnotateForScreenReaders();
   void OnFlushRequested();
   Text ReadText(Control control) override;
   void WriteText(Control control, const Text& text) override;

@@ -4,6 +4,7 @@
 #include "app/win32/main_window.h"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <richedit.h>
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/win32/accessible_names.h"
 #include "app/win32/message_box.h"
 #include "app/win32/wide_text.h"
 #include "text/codepage.h"
@@ -294,6 +296,82 @@ TEST_F(Win32MainWindowDpi, DpiChangeMovesToTheSuggestedRectangleAndLaysOutAgain)
   ExpectLaidOutAt(window_, before);
   EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::标签1)), fontBefore);
   EXPECT_NEAR(ResultBoxTwips(box()), twipsBefore, 20);
+}
+
+// What the accessibility layer answers for `control`: its name and role.
+struct Seen {
+  bool answered = false;
+  std::wstring name;
+  long role = 0;
+};
+
+Seen AccessibleOf(HWND control) {
+  Seen seen;
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object)))) {
+    return seen;
+  }
+  seen.answered = true;
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (object->get_accName(self, &name) == S_OK && name != nullptr) seen.name = name;
+  SysFreeString(name);
+  VARIANT role;
+  VariantInit(&role);
+  if (object->get_accRole(self, &role) == S_OK && role.vt == VT_I4) seen.role = role.lVal;
+  object->Release();
+  return seen;
+}
+
+// Whether this system keeps dynamic annotations: Wine's oleacc answers E_NOTIMPL.
+bool AnnotationsKept(HWND parent) {
+  HWND scratch = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, parent, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  const bool kept = AnnotateAccessibleName(scratch, L"x");
+  DestroyWindow(scratch);
+  return kept;
+}
+
+TEST_F(Win32MainWindowTest, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
+  EXPECT_NE(SendMessageW(window_.ControlWindow(Control::标签1), WM_GETDLGCODE, 0, 0) & DLGC_STATIC,
+            0);
+  const bool kept = AnnotationsKept(window_.Window());
+  if (!kept) {
+    std::printf(
+        "No dynamic annotations on this system (Wine's oleacc answers E_NOTIMPL): the names of "
+        "the URL box and the result box and the label's static-text role cannot be read here; "
+        "the label's name and the buttons' are their window texts.\n");
+  }
+  struct Row {
+    Control control;
+    const wchar_t* name;
+    long role;          // 0: whatever the system's default is
+    bool byAnnotation;  // only an annotation gives this name and role
+  } const rows[] = {
+      {Control::标签1, L"网址", 0, false},
+      {Control::标签1, L"网址", ROLE_SYSTEM_STATICTEXT, true},
+      {Control::按钮2, L"关于作者", 0, false},
+      {Control::超级编辑框1, L"结果", 0, true},
+      {Control::编辑框1, L"网址", ROLE_SYSTEM_TEXT, true},
+      {Control::按钮1, L"开始获取", 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(DescriptionOf(row.control).name);
+    const Seen seen = AccessibleOf(window_.ControlWindow(row.control));
+    ASSERT_TRUE(seen.answered);
+    if (row.byAnnotation && !kept) continue;
+    EXPECT_EQ(seen.name, row.name);
+    if (row.role != 0) EXPECT_EQ(seen.role, row.role);
+  }
+  // A new caption renames the label, and the URL box with it.
+  services().WriteControlText(Control::标签1, GbkFromUtf8("地址"));
+  EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::标签1)).name, L"地址");
+  if (kept) EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::编辑框1)).name, L"地址");
 }
 
 TEST_F(Win32MainWindowTest, WholeTextWritesAndReadsKeepCodePage936Text) {
