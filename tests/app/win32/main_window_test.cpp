@@ -366,12 +366,16 @@ TEST_F(Win32MainWindowTest, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsNam
     ASSERT_TRUE(seen.answered);
     if (row.byAnnotation && !kept) continue;
     EXPECT_EQ(seen.name, row.name);
-    if (row.role != 0) EXPECT_EQ(seen.role, row.role);
+    if (row.role != 0) {
+      EXPECT_EQ(seen.role, row.role);
+    }
   }
   // A new caption renames the label, and the URL box with it.
   services().WriteControlText(Control::标签1, GbkFromUtf8("地址"));
   EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::标签1)).name, L"地址");
-  if (kept) EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::编辑框1)).name, L"地址");
+  if (kept) {
+    EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::编辑框1)).name, L"地址");
+  }
 }
 
 TEST_F(Win32MainWindowTest, WholeTextWritesAndReadsKeepCodePage936Text) {
