@@ -253,7 +253,11 @@ bool PerformHop(CURL* easy, const PreparedRequest& request, const Hop& hop, Exch
     NoteFailure(easy, code, exchange, outcome);
   }
   // Nor is the time bound once the response has begun: the body is what arrived by then.
-  if (outcome.cutByTime && exchange.haveFinal) outcome.error = FetchError::kNone;
+  if (outcome.cutByTime && exchange.haveFinal) {
+    outcome.error = FetchError::kNone;
+    outcome.errorText.clear();
+    outcome.cause = FetchCause::kUnspecified;
+  }
   if (exchange.haveFinal) return true;
   if (outcome.ok()) Fail(outcome, FetchError::kTransfer, "no response");
   return false;

@@ -57,9 +57,11 @@ std::string OutcomeLine(const InputRun& run, const Input& input, const FetchedPa
   }
   line += ", " + std::to_string(page.bodyBytes) + " bytes";
   if (outcome.cut || outcome.cutByTime) line += " (cut)";
-  const std::string source =
-      page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
-  line += ", charset " + std::string(page.charset.encoding->name) + " (" + source + ")";
+  if (page.charset.encoding != nullptr) {  // none for a file that could not be read
+    const std::string source =
+        page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
+    line += ", charset " + std::string(page.charset.encoding->name) + " (" + source + ")";
+  }
   char time[32];
   std::snprintf(time, sizeof time, ", %.3f s", seconds);
   return line + ", " + Addresses(addresses) + time;
@@ -124,7 +126,6 @@ int HarvestInput(const InputRun& run, std::FILE* in) {
   }
   const int addresses = arrived ? ListAddresses(run, page) : 0;
   if (run.command.verbose) {
-    if (page.charset.encoding == nullptr) page.charset = DecodeSavedPage(Text()).charset;
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     SayNamed(run, OutcomeLine(run, input, page, addresses, seconds.count()));
   }

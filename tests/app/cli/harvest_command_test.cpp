@@ -195,6 +195,22 @@ TEST_F(HarvestCommandTest, TheEncodingGivenOverridesTheMeta) {
       << given.err;
 }
 
+// The connect time-out covers the TLS handshake: a server that takes the connection and never
+// answers the handshake is given up after the time the command line sets.
+TEST_F(HarvestCommandTest, TheConnectTimeOutGivenEndsASilentHandshake) {
+  testing::LoopbackServer silent(
+      [](testing::Connection& connection, const std::string&) { connection.Stall(); });
+  const std::string url = "https://127.0.0.1:" + std::to_string(silent.port()) + "/";
+  const auto start = std::chrono::steady_clock::now();
+  const Harvested run = Harvest({"--connect-timeout", "1", "-v", url});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(run.exitCode, 1);
+  const std::string reason = "vantrel-harvest: cannot connect to 127.0.0.1 port " +
+                             std::to_string(silent.port()) + ": no connection within 1 s\n";
+  EXPECT_TRUE(run.err.starts_with(reason + "vantrel-harvest: " + url + ": no response, 0 bytes, "))
+      << run.err;
+}
+
 TEST_F(HarvestCommandTest, TheLowSpeedRuleEndsATrickle) {
   FetchSettings settings;
   settings.lowSpeedWindow = std::chrono::seconds(2);
