@@ -1,6 +1,9 @@
 #include "net/curl_failure.h"
 
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "net/curl_failure_platform.h"
@@ -57,16 +60,92 @@ bool IsNameMismatch(long verifyResult) {
          verifyResult == kAddressMismatch;
 }
 
+// Whether the request went out: connecting (and the TLS handshake) had ended.
+bool RequestSent(CURL* easy) {
+  curl_off_t pretransfer = 0;
+  return curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) == CURLE_OK &&
+         pretransfer > 0;
+}
+
+// Which of the time limits ended the transfer.
+FetchCause TimeoutCause(CURL* easy, const Exchange& exchange) {
+  if (exchange.stalled) return FetchCause::kStalled;
+  if (exchange.hasDeadline && Exchange::Clock::now() >= exchange.deadline) {
+    return FetchCause::kTimeBound;
+  }
+  if (!RequestSent(easy)) return FetchCause::kConnectTimeout;
+  return exchange.lowSpeedBytes > 0 ? FetchCause::kTooSlow : FetchCause::kUnspecified;
+}
+
+// libcurl 8.6 and later give response headers over their limit a code of their own.
+bool IsTooLargeHeaders([[maybe_unused]] CURLcode code) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+  return code == CURLE_TOO_LARGE_HEADERS;
+#else
+  return false;
+#endif
+}
+
+// A broken transfer whose cause a person needs told in other words than libcurl's: a header line
+// over libcurl's limit shows as running out of memory; an answer that is no HTTP response as an
+// unsupported protocol.
+FetchCause TransferCause(CURL* easy, CURLcode code, const Exchange& exchange) {
+  const std::string_view message = exchange.errorBuffer;
+  if (!exchange.haveFinal && (code == CURLE_OUT_OF_MEMORY || IsTooLargeHeaders(code) ||
+                              message.starts_with("Too large response headers"))) {
+    return FetchCause::kHeaderTooLarge;
+  }
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && RequestSent(easy)) return FetchCause::kNotHttp;
+  if (code == CURLE_GOT_NOTHING) return FetchCause::kNoReply;
+  return FetchCause::kUnspecified;
+}
+
+// Seconds for a person: "60", "0.5".
+std::string SecondsText(std::chrono::milliseconds time) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(time.count()) / 1000);
+  return text;
+}
+
+// The cause's own words in place of libcurl's, where it has them.
+std::string CauseText(FetchCause cause, const Exchange& exchange) {
+  switch (cause) {
+    case FetchCause::kConnectTimeout:
+      return "no connection within " + SecondsText(exchange.connectTimeout) + " s";
+    case FetchCause::kStalled:
+      return "nothing arrived for " + SecondsText(exchange.stallTimeout) + " s";
+    case FetchCause::kTooSlow:
+      return "fewer than " + std::to_string(exchange.lowSpeedBytes) + " bytes a second for " +
+             std::to_string(exchange.lowSpeedWindow.count()) + " s";
+    case FetchCause::kTimeBound:
+      return "the time bound passed";
+    case FetchCause::kHeaderTooLarge:
+      return "a response header too large to read";
+    case FetchCause::kNotHttp:
+      return "an answer that is not an HTTP response";
+    case FetchCause::kNoReply:
+      return "the connection closed without an answer";
+    case FetchCause::kUnspecified:
+      break;
+  }
+  return {};
+}
+
 }  // namespace
 
 void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutcome& outcome) {
   outcome.error = Classify(code, exchange.stalled);
   outcome.errorText =
       exchange.errorBuffer[0] != '\0' ? exchange.errorBuffer : curl_easy_strerror(code);
-  if (outcome.error == FetchError::kTimeout && exchange.stalled) {
-    outcome.errorText =
-        "no byte moved for " + std::to_string(exchange.stallTimeout.count()) + " ms";
+  if (outcome.error == FetchError::kTimeout) {
+    outcome.cause = TimeoutCause(easy, exchange);
+    outcome.cutByTime = outcome.cause == FetchCause::kTimeBound;
+  } else {
+    outcome.cause = TransferCause(easy, code, exchange);
+    if (outcome.cause != FetchCause::kUnspecified) outcome.error = FetchError::kTransfer;
   }
+  if (outcome.cause != FetchCause::kUnspecified)
+    outcome.errorText = CauseText(outcome.cause, exchange);
   long systemError = 0;
   if (outcome.error == FetchError::kConnect &&
       curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK && systemError != 0) {

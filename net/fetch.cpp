@@ -61,6 +61,9 @@ PreparedRequest Prepare(const FetchRequest& request) {
   prepared.proxy = &request.proxy;
   prepared.maxBody = BodyBound(request.maxBodyBytes);
   prepared.bodyAsText = request.bodyAsText;
+  prepared.bounded = request.bounded;
+  prepared.maxTime = request.maxTime;
+  prepared.connectTimeout = request.connectTimeout;
   return prepared;
 }
 
@@ -70,6 +73,41 @@ void ReadResponseBlock(const FetchRequest& request, FetchOutcome& outcome) {
   if (request.cookies) {
     outcome.cookies = *request.cookies;
     MergeCookies(outcome.cookies, outcome.newCookies);
+  }
+}
+
+// Where the request went, for the messages below: the server, or the proxy it went through.
+std::string Peer(const FetchOutcome& outcome) {
+  return outcome.proxy.empty() ? HostPort(outcome) : "proxy " + outcome.proxy;
+}
+
+std::string DescribeTimeout(const FetchOutcome& outcome) {
+  switch (outcome.cause) {
+    case FetchCause::kConnectTimeout:
+      return "cannot connect to " + Peer(outcome) + ": " + outcome.errorText;
+    case FetchCause::kStalled:
+      return "the transfer from " + Peer(outcome) + " stalled: " + outcome.errorText;
+    case FetchCause::kTooSlow:
+      return "the transfer from " + Peer(outcome) + " was too slow: " + outcome.errorText;
+    case FetchCause::kTimeBound:
+      return "no response from " + Peer(outcome) + " within the time bound (" +
+             Seconds(outcome.seconds) + " s)";
+    default:
+      return "timed out after " + Seconds(outcome.seconds) + " s talking to " + Peer(outcome) +
+             ": " + outcome.errorText;
+  }
+}
+
+std::string DescribeTransfer(const FetchOutcome& outcome) {
+  switch (outcome.cause) {
+    case FetchCause::kHeaderTooLarge:
+      return "the response from " + Peer(outcome) + " has a header too large to read";
+    case FetchCause::kNotHttp:
+      return "the answer from " + Peer(outcome) + " is not an HTTP response";
+    case FetchCause::kNoReply:
+      return Peer(outcome) + " closed the connection without an answer";
+    default:
+      return "the transfer from " + Peer(outcome) + " broke off: " + outcome.errorText;
   }
 }
 
@@ -113,18 +151,16 @@ std::string DescribeFailure(const FetchOutcome& outcome) {
       if (!outcome.proxy.empty()) return "cannot resolve the proxy host of " + outcome.proxy;
       return "cannot resolve host " + outcome.host;
     case FetchError::kConnect:
-      return "cannot connect to " +
-             (outcome.proxy.empty() ? HostPort(outcome) : "proxy " + outcome.proxy) + ": " +
+      return "cannot connect to " + Peer(outcome) + ": " +
              (outcome.systemText.empty() ? outcome.errorText : outcome.systemText);
     case FetchError::kTls:
       return DescribeTls(outcome);
     case FetchError::kTimeout:
-      return "timed out after " + Seconds(outcome.seconds) + " s talking to " + HostPort(outcome) +
-             ": " + outcome.errorText;
+      return DescribeTimeout(outcome);
     case FetchError::kTooManyRedirects:
-      return "too many redirects, the last to " + outcome.finalUrl;
+      return outcome.errorText + ", the last to " + outcome.finalUrl;
     case FetchError::kTransfer:
-      return "transfer from " + HostPort(outcome) + " broke off: " + outcome.errorText;
+      return DescribeTransfer(outcome);
     case FetchError::kOther:
       break;
   }

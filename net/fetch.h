@@ -9,6 +9,7 @@
 #ifndef VANTREL_NET_FETCH_H_
 #define VANTREL_NET_FETCH_H_
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +36,16 @@ struct FetchRequest {
   // The body arrives in the outcome's bodyText instead of its body, for a caller that reads it as
   // text: the bytes are the same, and none is copied from the one kind of value to the other.
   bool bodyAsText = false;
+  // A bounded request (the harvest road's) ends: the low-speed rule of the fetch settings applies,
+  // and the call ends at maxTime, or at the settings' maxTime when it sets none. WebVisit's
+  // requests are not bounded.
+  bool bounded = false;
+  // The bound on the whole call, redirects included. When it ends a response whose header block
+  // arrived, the body is what arrived by then and the outcome says cutByTime (no failure); before
+  // that, the call fails with kTimeout and cutByTime.
+  std::optional<std::chrono::milliseconds> maxTime;
+  // How long connecting may take, instead of the settings' connectTimeout.
+  std::optional<std::chrono::milliseconds> connectTimeout;
 };
 
 enum class FetchError {
@@ -49,17 +60,31 @@ enum class FetchError {
   kOther,
 };
 
+// What lies behind a failure, where the kind alone does not say it.
+enum class FetchCause {
+  kUnspecified,
+  kConnectTimeout,  // kTimeout: no connection within the connect time-out
+  kStalled,         // kTimeout: no byte moved for the stall time-out
+  kTooSlow,         // kTimeout: the low-speed rule
+  kTimeBound,       // kTimeout: the call's time bound ended it before a response arrived
+  kHeaderTooLarge,  // kTransfer: a header line, or the header block, too large to read
+  kNotHttp,         // kTransfer: the answer is not an HTTP/1.x response
+  kNoReply,         // kTransfer: the server closed the connection without a byte of answer
+};
+
 struct FetchOutcome {
   FetchError error = FetchError::kNone;
   std::string errorText;  // libcurl's message for the failure (or the routine's own)
   std::string host;       // the host and port of the last request made
   int port = 0;
-  long httpStatus = 0;                // the final response's status; 0 when none arrived
-  std::string reason;                 // its reason phrase, such as "Not Found"
-  std::string finalUrl;               // the URL of the last request made, after redirects
-  Bytes body;                         // what WebVisit returns
-  Text bodyText;                      // the body instead, when the request asked for bodyAsText
-  bool cut = false;                   // the body stopped at maxBodyBytes; more was on its way
+  long httpStatus = 0;     // the final response's status; 0 when none arrived
+  std::string reason;      // its reason phrase, such as "Not Found"
+  std::string finalUrl;    // the URL of the last request made, after redirects
+  Bytes body;              // what WebVisit returns
+  Text bodyText;           // the body instead, when the request asked for bodyAsText
+  bool cut = false;        // the body stopped at maxBodyBytes; more was on its way
+  bool cutByTime = false;  // the time bound ended the call (see FetchRequest::maxTime)
+  FetchCause cause = FetchCause::kUnspecified;
   double seconds = 0;                 // the whole call, wall time
   std::string proxy;                  // the HTTP proxy the last request went to; empty: direct
   std::string systemText;             // kConnect: the system's words, such as "Connection refused"
@@ -86,8 +111,8 @@ FetchOutcome Fetch(FetchRequest request);
 
 // One line for a person about a failed fetch: "cannot connect to 127.0.0.1 port 1: Connection
 // refused", "certificate not trusted for example.test", "cannot resolve host nosuch.test",
-// "timed out ...", "too many redirects ..."; a connection or name failure through a proxy names
-// the proxy. Empty when outcome.ok().
+// "the transfer from 127.0.0.1 port 80 was too slow: ...", "too many redirects ..."; a connection
+// or name failure through a proxy names the proxy. Empty when outcome.ok().
 std::string DescribeFailure(const FetchOutcome& outcome);
 
 }  // namespace vantrel

@@ -1,8 +1,9 @@
 // The few settings of the web request routine that tests need to change, kept in one place.
 //
-// Production code never changes them: the defaults are the system's trust store and 60-second
-// time-outs. They are never read from the environment or from a file. Reading and replacing them
-// is safe on any thread; a replacement applies to requests that start afterwards.
+// Production code never changes them: the defaults are the system's trust store, 60-second
+// time-outs, and for bounded requests (the harvest road) the low-speed rule and the 5-minute bound.
+// They are never read from the environment or from a file. Reading and replacing them is safe on
+// any thread; a replacement applies to requests that start afterwards.
 #ifndef VANTREL_NET_FETCH_SETTINGS_H_
 #define VANTREL_NET_FETCH_SETTINGS_H_
 
@@ -18,6 +19,16 @@ struct FetchSettings {
   std::chrono::milliseconds connectTimeout{60000};
   // How long a transfer may go on without sending or receiving a single byte.
   std::chrono::milliseconds stallTimeout{60000};
+
+  // Bounded requests only (FetchRequest::bounded). The low-speed rule: a transfer that moves
+  // fewer than lowSpeedBytes bytes a second for lowSpeedWindow has stalled and fails. 1 kB a
+  // second is a sixth of the slowest mobile or dial-up link still in use, so a slow but working
+  // server passes; a trickle of a few bytes a second, which the stall time-out never catches,
+  // ends within about a minute.
+  long lowSpeedBytes = 1024;
+  std::chrono::seconds lowSpeedWindow{60};
+  // The bound on the whole call, redirects included, when the request sets none of its own.
+  std::chrono::milliseconds maxTime{5 * 60 * 1000};
 };
 
 // The settings in force.

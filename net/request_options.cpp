@@ -21,7 +21,9 @@ void SetupEasy(EasyOptions& options, Exchange& exchange, bool useProcessCookies,
       .Set(CURLOPT_PROXYPORT, 80L)
       .Set(CURLOPT_SSL_VERIFYPEER, 1L)
       .Set(CURLOPT_SSL_VERIFYHOST, 2L)
-      .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()))
+      .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(exchange.connectTimeout.count()))
+      .Set(CURLOPT_LOW_SPEED_LIMIT, exchange.lowSpeedBytes)
+      .Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(exchange.lowSpeedWindow.count()))
       .Set(CURLOPT_BUFFERSIZE, kReadBuffer);
   if (!settings.trustedCaFile.empty()) options.Set(CURLOPT_CAINFO, settings.trustedCaFile.c_str());
   AttachCallbacks(options, exchange);

@@ -26,8 +26,9 @@ struct Hop {
 };
 
 // Settings that hold for every hop of one call: HTTP/1.1, http and https only, no redirects of
-// libcurl's own, no proxy from the environment, certificate checks, time-outs, the callbacks into
-// `exchange`, and the process cookie store when `useProcessCookies`.
+// libcurl's own, no proxy from the environment, certificate checks, the connect time-out and the
+// low-speed rule that `exchange` holds, the callbacks into `exchange`, and the process cookie store
+// when `useProcessCookies`.
 void SetupEasy(EasyOptions& options, Exchange& exchange, bool useProcessCookies,
                const FetchSettings& settings);
 

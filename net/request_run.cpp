@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string_view>
 
@@ -115,7 +116,8 @@ bool NextHop(const Hop& hop, const Hop& first, long status, const char* next, Ho
   std::string scheme, host, port;
   if (!UrlParts(next, scheme, host, port) || (scheme != "http" && scheme != "https")) {
     Fail(outcome, FetchError::kBadUrl,
-         std::string("redirect to a URL that is not http or https: ") + next);
+         std::string("it redirects to ") + next +
+             ", and only http and https redirects are followed");
     return false;
   }
   if (hop.secure && scheme == "http") {
@@ -186,9 +188,39 @@ bool StartCall(CURL* easy, const PreparedRequest& request, Exchange& exchange) {
   exchange.maxBody = request.maxBody;
   exchange.bodyAsText = request.bodyAsText;
   exchange.stallTimeout = settings.stallTimeout;
+  exchange.connectTimeout = request.connectTimeout.value_or(settings.connectTimeout);
+  if (request.bounded) {
+    exchange.lowSpeedBytes = settings.lowSpeedBytes;
+    exchange.lowSpeedWindow = settings.lowSpeedWindow;
+  }
+  const std::optional<std::chrono::milliseconds> maxTime = request.maxTime ? request.maxTime
+                                                           : request.bounded
+                                                               ? std::optional(settings.maxTime)
+                                                               : std::nullopt;
+  exchange.hasDeadline = maxTime.has_value();
+  if (maxTime) exchange.deadline = Exchange::Clock::now() + *maxTime;
   EasyOptions options(easy);
   SetupEasy(options, exchange, request.useProcessCookies, settings);
   return options.ok();
+}
+
+// The time left for this hop, as libcurl's time-out; false (with the outcome's error set) when the
+// call's time bound has already passed.
+bool BoundHop(EasyOptions& options, const Exchange& exchange, FetchOutcome& outcome) {
+  long left = 0;  // 0: no time-out
+  if (exchange.hasDeadline) {
+    using std::chrono::milliseconds;
+    const auto rest = exchange.deadline - Exchange::Clock::now();
+    left = static_cast<long>(std::chrono::ceil<milliseconds>(rest).count());
+    if (left <= 0) {
+      Fail(outcome, FetchError::kTimeout, "the time bound passed");
+      outcome.cause = FetchCause::kTimeBound;
+      outcome.cutByTime = true;
+      return false;
+    }
+  }
+  options.Set(CURLOPT_TIMEOUT_MS, left);
+  return true;
 }
 
 // Sends one hop's request and reads its response. False (with the outcome's error set) when no
@@ -209,6 +241,7 @@ bool PerformHop(CURL* easy, const PreparedRequest& request, const Hop& hop, Exch
   }
   EasyOptions options(easy);
   SetupHop(options, hop, proxyUrl, *request.body, headerList.get());
+  if (!BoundHop(options, exchange, outcome)) return false;
   if (!options.ok()) {
     Fail(outcome, FetchError::kOther, "libcurl refused a request setting");
     return false;
@@ -218,6 +251,12 @@ bool PerformHop(CURL* easy, const PreparedRequest& request, const Hop& hop, Exch
   // Stopping at the body bound is no failure: the body is what the caller asked for.
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && exchange.cut)) {
     NoteFailure(easy, code, exchange, outcome);
+  }
+  // Nor is the time bound once the response has begun: the body is what arrived by then.
+  if (outcome.cutByTime && exchange.haveFinal) {
+    outcome.error = FetchError::kNone;
+    outcome.errorText.clear();
+    outcome.cause = FetchCause::kUnspecified;
   }
   if (exchange.haveFinal) return true;
   if (outcome.ok()) Fail(outcome, FetchError::kTransfer, "no response");

@@ -3,6 +3,7 @@
 #ifndef VANTREL_NET_REQUEST_RUN_H_
 #define VANTREL_NET_REQUEST_RUN_H_
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ struct PreparedRequest {
   const std::optional<Text>* proxy = nullptr;
   std::size_t maxBody = 0;
   bool bodyAsText = false;
+  bool bounded = false;  // see FetchRequest
+  std::optional<std::chrono::milliseconds> maxTime;
+  std::optional<std::chrono::milliseconds> connectTimeout;
 };
 
 // What the exchange produced. A request that cannot be sent, gets no response, or is redirected

@@ -24,6 +24,11 @@ struct Exchange {
   CURL* easy = nullptr;
   std::size_t maxBody = 0;  // reading stops once the body holds this many bytes
   std::chrono::milliseconds stallTimeout{60000};
+  std::chrono::milliseconds connectTimeout{60000};
+  long lowSpeedBytes = 0;  // the low-speed rule; 0: none
+  std::chrono::seconds lowSpeedWindow{0};
+  bool hasDeadline = false;  // the call ends at `deadline`
+  Clock::time_point deadline;
   char errorBuffer[CURL_ERROR_SIZE] = {};  // libcurl's message for a failed transfer
 
   // The body goes to `text` instead of `body`: the caller reads it as text, and no copy is made

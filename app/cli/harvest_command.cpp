@@ -1,11 +1,11 @@
 #include "app/cli/harvest_command.h"
 
-#include <charconv>
 #include <chrono>
-#include <optional>
-#include <string_view>
-#include <vector>
+#include <string>
+#include <utility>
 
+#include "app/cli/harvest_input.h"
+#include "app/cli/input_services.h"
 #include "app/cli/print_services.h"
 #include "app/harvest/extract_emails.h"
 #include "text/codepage.h"
@@ -13,41 +13,28 @@
 namespace vantrel {
 namespace {
 
-// Prints "vantrel-harvest: <line>" on `err`.
-void Say(std::FILE* err, const std::string& line) {
-  std::fprintf(err, "%s: %s\n", kHarvestProgram, line.c_str());
-  std::fflush(err);
+// One input's run: how it is named in messages and lines, and where they go.
+struct InputRun {
+  const HarvestCommand& command;
+  const std::string& argument;
+  PrintServices& printer;
+  std::string label;   // "page.html: " before each message about the input, or empty
+  std::string prefix;  // "page.html:" before each output line, or empty
+};
+
+// Prints "vantrel-harvest: <label><line>" on standard error.
+void Say(const InputRun& run, const std::string& line) {
+  run.printer.Say(std::string(kHarvestProgram) + ": " + run.label + line + "\n");
 }
 
-// Passes everything to the printing services but holds the messages back, so that the command
-// can put the reason it knows in their place.
-class HeldMessages final : public WindowServices {
- public:
-  explicit HeldMessages(PrintServices& inner) : inner_(inner) {}
-  Text ReadControlText(Control control) override { return inner_.ReadControlText(control); }
-  void WriteControlText(Control control, const Text& text) override {
-    inner_.WriteControlText(control, text);
-  }
-  void AppendControlText(Control control, const Text& text) override {
-    inner_.AppendControlText(control, text);
-  }
-  int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override {
-    held_.push_back({message, style, title});
-    return 1;
-  }
-  void ShowHeld() {
-    for (const Held& held : held_) inner_.ShowMessage(held.message, held.style, held.title);
-  }
+// The same for a line that names its input itself.
+void SayNamed(const InputRun& run, const std::string& line) {
+  run.printer.Say(std::string(kHarvestProgram) + ": " + line + "\n");
+}
 
- private:
-  struct Held {
-    Text message;
-    int style;
-    std::optional<Text> title;
-  };
-  PrintServices& inner_;
-  std::vector<Held> held_;
-};
+std::string Addresses(int count) {
+  return std::to_string(count) + (count == 1 ? " address" : " addresses");
+}
 
 std::string StatusLine(const FetchOutcome& outcome) {
   if (outcome.httpStatus == 0) return "no response";
@@ -56,139 +43,113 @@ std::string StatusLine(const FetchOutcome& outcome) {
   return line;
 }
 
-// The outcome in one line: final URL, status, bytes, encoding and its source, addresses, time.
-std::string OutcomeLine(const HarvestCommand& command, const FetchedPage& page, int addresses,
-                        double seconds) {
+// The outcome in one line: what was read (the final URL and status, or the file), bytes,
+// encoding and its source, addresses, time.
+std::string OutcomeLine(const InputRun& run, const Input& input, const FetchedPage& page,
+                        int addresses, double seconds) {
   const FetchOutcome& outcome = page.outcome;
-  std::string line = outcome.finalUrl.empty() ? command.url : outcome.finalUrl;
-  line += ": " + StatusLine(outcome) + ", " + std::to_string(page.bodyBytes) + " bytes";
-  if (outcome.cut) line += " (cut)";
-  line += ", charset " + std::string(page.charset.encoding->name) + " (" +
-          std::string(CharsetSourceName(page.charset.source)) + ")";
-  line += ", " + std::to_string(addresses) + (addresses == 1 ? " address" : " addresses");
+  std::string line;
+  if (input.kind == Input::Kind::kUrl) {
+    line =
+        (outcome.finalUrl.empty() ? run.argument : outcome.finalUrl) + ": " + StatusLine(outcome);
+  } else {
+    line = run.argument + (input.kind == Input::Kind::kFile ? ": file" : ": standard input");
+  }
+  line += ", " + std::to_string(page.bodyBytes) + " bytes";
+  if (outcome.cut || outcome.cutByTime) line += " (cut)";
+  if (page.charset.encoding != nullptr) {  // none for a file that could not be read
+    const std::string source =
+        page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
+    line += ", charset " + std::string(page.charset.encoding->name) + " (" + source + ")";
+  }
   char time[32];
   std::snprintf(time, sizeof time, ", %.3f s", seconds);
-  return line + time;
+  return line + ", " + Addresses(addresses) + time;
+}
+
+// Lists the addresses of a page that arrived (or their number) and says what the user should
+// know about it; returns the number of addresses taken.
+int ListAddresses(const InputRun& run, FetchedPage& page) {
+  const FetchOutcome& outcome = page.outcome;
+  const std::string bytes = std::to_string(page.bodyBytes) + " bytes";
+  if (outcome.cut) {
+    Say(run,
+        "the page was cut at " + bytes + " (--max-bytes); addresses after that are not listed");
+  }
+  if (outcome.cutByTime) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.1f s", outcome.seconds);
+    Say(run, "the page was cut by time after " + std::string(time) + " (--max-time), at " + bytes +
+                 "; addresses after that are not listed");
+  }
+  const HarvestCommand& command = run.command;
+  InputServices services(run.printer, run.prefix, command.unique, command.count);
+  // The text is handed over (no second copy of the page); only the outcome is used below.
+  ExtractEmails(std::move(page.text), services);
+  if (command.count) run.printer.Print(run.prefix + std::to_string(services.taken()) + "\n");
+  if (outcome.httpStatus >= 400) {
+    Say(run, StatusLine(outcome) + ", " + Addresses(services.taken()) + " on the page");
+  } else if (!command.count) {
+    for (const std::string& message : services.held()) run.printer.Say(run.label + message + "\n");
+  }
+  return services.taken();
+}
+
+// The page of an input that is not fetched; false (having said why) when it cannot be read.
+bool ReadPage(const InputRun& run, const Input& input, std::FILE* in, FetchedPage& page) {
+  if (!input.problem.empty()) {
+    SayNamed(run, run.argument + ": " + input.problem);
+    return false;
+  }
+  SavedBytes saved = ReadSavedPage(input, run.command.page.maxBodyBytes, in);
+  if (!saved.problem.empty()) {
+    SayNamed(run, run.argument + ": " + saved.problem);
+    return false;
+  }
+  page = DecodeSavedPage(std::move(saved.bytes), run.command.page);
+  page.outcome.cut = saved.cut;
+  return true;
+}
+
+// Harvests one input; returns the number of addresses taken.
+int HarvestInput(const InputRun& run, std::FILE* in) {
+  const auto start = std::chrono::steady_clock::now();
+  const Input input = ClassifyInput(run.argument);
+  FetchedPage page;
+  bool arrived = false;
+  if (input.kind == Input::Kind::kUrl) {
+    page = FetchPage(GbkFromUtf8(run.argument), run.command.page);
+    arrived = page.outcome.ok();
+    if (!arrived) Say(run, DescribeFailure(page.outcome));
+  } else {
+    arrived = ReadPage(run, input, in, page);
+  }
+  const int addresses = arrived ? ListAddresses(run, page) : 0;
+  if (run.command.verbose) {
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    SayNamed(run, OutcomeLine(run, input, page, addresses, seconds.count()));
+  }
+  return addresses;
 }
 
 }  // namespace
 
-int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err) {
-  const auto start = std::chrono::steady_clock::now();
-  const Text url = GbkFromUtf8(command.url);
-  FetchedPage page = FetchPage(url, command.maxBodyBytes);
-  int addresses = 0;
-  bool written = true;
-  if (!page.outcome.ok()) {
-    Say(err, DescribeFailure(page.outcome));
-  } else {
-    if (page.outcome.cut) {
-      Say(err, "the page was cut at " + std::to_string(page.bodyBytes) +
-                   " bytes (--max-bytes); addresses after that are not listed");
-    }
-    PrintServices printer(url, out, err);
-    HeldMessages services(printer);
-    // The text is handed over (no second copy of the page); only the outcome is used below.
-    addresses = ExtractEmails(std::move(page.text), services);
-    written = printer.Flush();
-    if (page.outcome.httpStatus >= 400) {
-      Say(err, StatusLine(page.outcome) + ", " + std::to_string(addresses) +
-                   (addresses == 1 ? " address" : " addresses") + " on the page");
-    } else {
-      services.ShowHeld();
-    }
+int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err,
+                      std::FILE* in) {
+  PrintServices printer(Text(), out, err);
+  const bool named = command.NamesInputs();
+  const bool labelled = named || command.inputs.size() > 1;
+  bool found = false;
+  for (const std::string& argument : command.inputs) {
+    const InputRun run{command, argument, printer, labelled ? argument + ": " : "",
+                       named ? argument + ":" : ""};
+    if (HarvestInput(run, in) > 0) found = true;
   }
-  if (command.verbose) {
-    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    Say(err, OutcomeLine(command, page, addresses, seconds.count()));
-  }
-  if (!written) {
-    Say(err, "cannot write the addresses");
+  if (!printer.Flush()) {
+    printer.Say(std::string(kHarvestProgram) + ": cannot write the addresses\n");
     return kExitNotFound;
   }
-  return addresses > 0 ? kExitFound : kExitNotFound;
-}
-
-const char* HarvestUsage() { return "usage: vantrel-harvest [-v] [--max-bytes N] URL\n"; }
-
-const char* HarvestHelp() {
-  return "usage: vantrel-harvest [-v] [--max-bytes N] URL\n"
-         "\n"
-         "Fetches the page at URL and prints every e-mail address found on it, one per line, in\n"
-         "the order they appear. Standard error tells why none was printed: the reason the fetch\n"
-         "failed, an HTTP error status with the number of addresses on its page, or the message\n"
-         "that the page held no address.\n"
-         "\n"
-         "options:\n"
-         "  -v, --verbose    add one line with the outcome on standard error: final URL, HTTP\n"
-         "                   status, bytes read, the page's encoding and where it was learned,\n"
-         "                   addresses found and the time taken\n"
-         "  --max-bytes N    read at most N bytes of the page (default 268435456, 256 MB); a\n"
-         "                   longer page is harvested as far as it was read, and standard error\n"
-         "                   says it was cut\n"
-         "  --help           show this help and exit\n"
-         "  --version        show the version and exit\n"
-         "\n"
-         "exit status: 0 addresses were found, 1 none were found or the page could not be\n"
-         "fetched, 2 the command line was wrong.\n";
-}
-
-namespace {
-
-// A whole number of bytes above zero, or nothing.
-std::optional<std::int64_t> ByteCount(std::string_view text) {
-  std::int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || value <= 0) return std::nullopt;
-  return value;
-}
-
-CommandLine WrongCall(std::string problem) {
-  CommandLine line;
-  line.problem = std::move(problem);
-  return line;
-}
-
-}  // namespace
-
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  CommandLine line;
-  bool optionsEnded = false;
-  bool haveUrl = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      if (arg == "--help" || arg == "--version") {
-        line.action = arg == "--help" ? CommandLine::Action::kHelp : CommandLine::Action::kVersion;
-        return line;
-      }
-      if (arg == "--") {
-        optionsEnded = true;
-      } else if (arg == "-v" || arg == "--verbose") {
-        line.command.verbose = true;
-      } else if (arg == "--max-bytes" || arg.starts_with("--max-bytes=")) {
-        std::string_view value;
-        if (arg == "--max-bytes") {
-          if (i + 1 < argc) value = argv[++i];
-        } else {
-          value = arg.substr(std::string_view("--max-bytes=").size());
-        }
-        const std::optional<std::int64_t> bytes = ByteCount(value);
-        if (!bytes) return WrongCall("--max-bytes needs a whole number of bytes above 0");
-        line.command.maxBodyBytes = *bytes;
-      } else {
-        return WrongCall("unknown option " + std::string(arg));
-      }
-      continue;
-    }
-    if (haveUrl) return WrongCall("one URL only");
-    line.command.url = arg;
-    haveUrl = true;
-  }
-  if (!haveUrl) return WrongCall("");
-  line.action = CommandLine::Action::kHarvest;
-  return line;
+  return found ? kExitFound : kExitNotFound;
 }
 
 }  // namespace vantrel

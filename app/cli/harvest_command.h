@@ -1,50 +1,31 @@
-// vantrel-harvest: the command line that harvests one page, printing each address found on
-// standard output and telling what went wrong, with the program's name, on standard error.
+// vantrel-harvest: the command line that harvests the pages named, one after another, printing
+// each address found on standard output and telling what went wrong, with the program's name, on
+// standard error.
 #ifndef VANTREL_APP_CLI_HARVEST_COMMAND_H_
 #define VANTREL_APP_CLI_HARVEST_COMMAND_H_
 
-#include <cstdint>
 #include <cstdio>
-#include <string>
 
-#include "app/harvest/harvest_page.h"
+#include "app/cli/harvest_options.h"
 
 namespace vantrel {
 
-inline constexpr char kHarvestProgram[] = "vantrel-harvest";
-
-// Exit statuses.
-inline constexpr int kExitFound = 0;      // at least one address was printed
-inline constexpr int kExitNotFound = 1;   // none found, the fetch failed, or output failed
+// Exit statuses, grep's.
+inline constexpr int kExitFound = 0;      // some input gave an address
+inline constexpr int kExitNotFound = 1;   // none did: failed inputs included, or output failed
 inline constexpr int kExitWrongCall = 2;  // the command line itself was wrong
 
-struct HarvestCommand {
-  std::string url;  // UTF-8, as given
-  std::int64_t maxBodyBytes = kDefaultPageBound;
-  bool verbose = false;
-};
-
-struct CommandLine {
-  enum class Action { kHarvest, kHelp, kVersion, kWrongCall };
-  Action action = Action::kWrongCall;
-  HarvestCommand command;
-  std::string problem;  // kWrongCall: what is wrong, or empty for the usage line alone
-};
-
-// Reads `argv`: [-v|--verbose] [--max-bytes N|--max-bytes=N] [--] URL, or --help, or --version.
-CommandLine ParseCommandLine(int argc, const char* const* argv);
-
-// The usage line and the help text.
-const char* HarvestUsage();
-const char* HarvestHelp();
-
-// Harvests the page and returns the exit status. On `err`: the reason a fetch failed
-// ("cannot connect to 127.0.0.1 port 1: Connection refused"); that the page was cut at the
-// bound; for an HTTP error page, its status and the number of addresses on it ("HTTP 404 Not
+// Harvests each input in turn and returns the exit status. Each address goes to `out` as a line,
+// after its input and ":" when the command names inputs; with `count`, one line per input holds
+// the number instead. On `err`, for each input: the reason a fetch or read failed ("cannot
+// connect to 127.0.0.1 port 1: Connection refused"); that the page was cut at the size bound or
+// by time; for an HTTP error page, its status and the number of addresses on it ("HTTP 404 Not
 // Found, 0 addresses on the page") in place of the extraction's messages; otherwise the
-// extraction's messages, such as its no-match message when the page arrived and held no address;
-// with `verbose`, one line with the outcome at the end.
-int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err);
+// extraction's messages, such as its no-match message (not with `count`); with `verbose`, one
+// line with the outcome. With more than one input these lines name their input. Standard input
+// is read from `in`.
+int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err,
+                      std::FILE* in = stdin);
 
 }  // namespace vantrel
 

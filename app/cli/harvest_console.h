@@ -3,7 +3,9 @@
 #ifndef VANTREL_APP_CLI_HARVEST_CONSOLE_H_
 #define VANTREL_APP_CLI_HARVEST_CONSOLE_H_
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel {
@@ -22,9 +24,23 @@ class Utf8Arguments {
 };
 
 // On Windows: standard output and error write their bytes unchanged ("\n" stays "\n", as on
-// Linux), and when either is a console, the console shows UTF-8 for the rest of the run (its
-// output code page is set back when the program ends). Elsewhere nothing changes.
+// Linux). Elsewhere nothing changes.
 void PrepareUtf8Output();
+
+// Whether an input argument is written as a file's path even when no such file exists, so that
+// a missing file is reported as one: it begins with "/", "./" or "../" (on Windows also "\", a
+// drive letter and ":", ".\" or "..\").
+bool IsPathSyntax(std::string_view argument);
+
+// The local path of a file: URL's decoded path: as it is, or on Windows without the "/" before a
+// drive letter ("/C:/pages/a.html" is "C:/pages/a.html").
+std::string LocalPathOfFileUrl(std::string path);
+
+// Writes the UTF-8 `text` to `stream`; false when it could not be written. On Windows, when the
+// stream is a console, the text goes to it as UTF-16 through WriteConsoleW, so a line shows right
+// whatever the console's code page, and no character is split across writes; pipes and files get
+// the UTF-8 bytes unchanged. Elsewhere the bytes are written as they are.
+bool WriteText(std::FILE* stream, std::string_view text);
 
 }  // namespace vantrel
 

@@ -10,4 +10,14 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) {
 
 void PrepareUtf8Output() {}
 
+bool IsPathSyntax(std::string_view argument) {
+  return argument.starts_with('/') || argument.starts_with("./") || argument.starts_with("../");
+}
+
+std::string LocalPathOfFileUrl(std::string path) { return path; }
+
+bool WriteText(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
 }  // namespace vantrel

@@ -6,8 +6,9 @@
 // windows.h comes first.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace vantrel {
 
@@ -20,12 +21,6 @@ std::string Utf8FromWide(const wchar_t* wide) {
   WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
   out.pop_back();  // the terminating zero
   return out;
-}
-
-UINT savedOutputCodePage = 0;
-
-void RestoreOutputCodePage() {
-  if (savedOutputCodePage != 0) SetConsoleOutputCP(savedOutputCodePage);
 }
 
 bool IsConsole(int fd) {
@@ -49,16 +44,54 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) {
   pointers_.push_back(nullptr);
 }
 
+namespace {
+
+bool IsDriveLetter(std::string_view text) {
+  return text.size() >= 2 && text[1] == ':' &&
+         ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+}  // namespace
+
+bool IsPathSyntax(std::string_view argument) {
+  for (std::string_view start : {"/", "\\", "./", "../", ".\\", "..\\"}) {
+    if (argument.starts_with(start)) return true;
+  }
+  return IsDriveLetter(argument) && argument.size() > 2 &&
+         (argument[2] == '\\' || argument[2] == '/');
+}
+
+std::string LocalPathOfFileUrl(std::string path) {
+  if (path.starts_with('/') && IsDriveLetter(std::string_view(path).substr(1))) path.erase(0, 1);
+  return path;
+}
+
 void PrepareUtf8Output() {
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-  if (IsConsole(_fileno(stdout)) || IsConsole(_fileno(stderr))) {
-    const UINT current = GetConsoleOutputCP();
-    if (current != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) {
-      savedOutputCodePage = current;
-      std::atexit(RestoreOutputCodePage);
+}
+
+bool WriteText(std::FILE* stream, std::string_view text) {
+  const int fd = _fileno(stream);
+  if (fd < 0 || !IsConsole(fd))
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  std::fflush(stream);
+  if (text.empty()) return true;
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  for (std::size_t done = 0; done < wide.size();) {
+    DWORD wrote = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 16384));
+    if (!WriteConsoleW(console, wide.data() + done, chunk, &wrote, nullptr) || wrote == 0) {
+      return false;
     }
+    done += wrote;
   }
+  return true;
 }
 
 }  // namespace vantrel

@@ -1,4 +1,4 @@
-// vantrel-harvest [-v] [--max-bytes N] URL: harvests one page from the command line, printing
+// vantrel-harvest [options] INPUT...: harvests the pages named from the command line, printing
 // each address found (see harvest_command.h).
 #include <cstdio>
 
@@ -13,19 +13,20 @@ int main(int argc, char** argv) {
   const CommandLine line = vantrel::ParseCommandLine(arguments.argc(), arguments.argv());
   switch (line.action) {
     case CommandLine::Action::kHelp:
-      std::fputs(vantrel::HarvestHelp(), stdout);
+      vantrel::WriteText(stdout, vantrel::HarvestHelp());
       return 0;
     case CommandLine::Action::kVersion:
-      std::puts("vantrel-harvest " VANTREL_VERSION);
+      vantrel::WriteText(stdout, "vantrel-harvest " VANTREL_VERSION "\n");
       return 0;
     case CommandLine::Action::kWrongCall:
-      if (!line.problem.empty())
-        std::fprintf(stderr, "vantrel-harvest: %s\n", line.problem.c_str());
-      std::fputs(vantrel::HarvestUsage(), stderr);
+      if (!line.problem.empty()) {
+        vantrel::WriteText(stderr, "vantrel-harvest: " + line.problem + "\n");
+      }
+      vantrel::WriteText(stderr, vantrel::HarvestUsage());
       return vantrel::kExitWrongCall;
     case CommandLine::Action::kHarvest:
       break;
   }
   vantrel::WebVisitGlobalInit();
-  return vantrel::RunHarvestCommand(line.command, stdout, stderr);
+  return vantrel::RunHarvestCommand(line.command, stdout, stderr, stdin);
 }

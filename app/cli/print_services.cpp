@@ -3,23 +3,24 @@
 #include <string>
 #include <utility>
 
+#include "app/cli/harvest_console.h"
 #include "text/codepage.h"
 #include "text/text_chars.h"
 
 namespace vantrel {
 namespace {
 
-// UTF-8 of the code-page 936 `text` with each "\r\n" (and a lone "\r") written as "\n". Plain ASCII
-// (a page's addresses, mostly) is its own UTF-8.
-std::string TerminalText(std::string_view text) {
+// Appends the UTF-8 of the code-page 936 `text` to `out` with each "\r\n" (and a lone "\r")
+// written as "\n". `afterCr` says the text before ended in "\r", whose "\n" may start this one;
+// it is updated for the text after. Plain ASCII (a page's addresses, mostly) is its own UTF-8.
+void AppendTerminalText(std::string_view text, bool& afterCr, std::string& out) {
   const std::string utf8 = IsPlainAscii(text) ? std::string(text) : GbkToUtf8(text);
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
+  std::size_t i = afterCr && !utf8.empty() && utf8[0] == '\n' ? 1 : 0;
+  if (!utf8.empty()) afterCr = utf8.back() == '\r';
   for (;;) {
     const std::size_t cr = utf8.find('\r', i);
     out.append(utf8, i, cr == std::string::npos ? std::string::npos : cr - i);
-    if (cr == std::string::npos) return out;
+    if (cr == std::string::npos) return;
     out.push_back('\n');
     i = cr + 1 < utf8.size() && utf8[cr + 1] == '\n' ? cr + 2 : cr + 1;
   }
@@ -40,8 +41,8 @@ void PrintServices::WriteControlText(Control control, const Text& text) {
   if (control == Control::编辑框1) {
     url_ = text;
   } else if (control == Control::超级编辑框1) {
-    pending_.append(View(text));
-    PrintPending(true);
+    AppendTerminalText(View(text), afterCr_, pending_);
+    PrintPending();
   }
 }
 
@@ -50,38 +51,47 @@ void PrintServices::AppendControlText(Control control, const Text& text) {
   if (control == Control::编辑框1) {
     url_ += text;
   } else if (control == Control::超级编辑框1) {
-    pending_.append(View(text));
-    if (pending_.size() >= kPrintBlockBytes) PrintPending(false);
+    AppendTerminalText(View(text), afterCr_, pending_);
+    if (pending_.size() >= kPrintBlockBytes) PrintPending();
   }
+}
+
+void PrintServices::Print(std::string_view utf8) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pending_.append(utf8);
+  afterCr_ = false;
+  if (pending_.size() >= kPrintBlockBytes) PrintPending();
 }
 
 int PrintServices::ShowMessage(const Text& message, int /*style*/,
                                const std::optional<Text>& /*title*/) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  PrintPending(true);
-  std::string line = TerminalText(View(message));
+  std::string line;
+  bool afterCr = false;
+  AppendTerminalText(View(message), afterCr, line);
   line.push_back('\n');
-  std::fflush(out_);
-  std::fwrite(line.data(), 1, line.size(), err_);
-  std::fflush(err_);
+  Say(line);
   return 1;
+}
+
+void PrintServices::Say(std::string_view line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  PrintPending();
+  std::fflush(out_);
+  WriteText(err_, line);
+  std::fflush(err_);
 }
 
 bool PrintServices::Flush() {
   std::lock_guard<std::mutex> lock(mutex_);
-  PrintPending(true);
-  return std::fflush(out_) == 0 && std::ferror(out_) == 0;
+  PrintPending();
+  return written_ && std::fflush(out_) == 0 && std::ferror(out_) == 0;
 }
 
-void PrintServices::PrintPending(bool all) {
-  // Appends are whole texts, so a block never splits a character; a "\r" at its end waits for
-  // the "\n" that may follow in the next append.
-  std::size_t n = pending_.size();
-  if (!all && n > 0 && pending_[n - 1] == '\r') --n;
-  if (n == 0) return;
-  const std::string printed = TerminalText(std::string_view(pending_).substr(0, n));
-  pending_.erase(0, n);
-  std::fwrite(printed.data(), 1, printed.size(), out_);
+void PrintServices::PrintPending() {
+  // Appends are whole texts, so a block never splits a character.
+  if (pending_.empty()) return;
+  if (!WriteText(out_, pending_)) written_ = false;
+  pending_.clear();
 }
 
 }  // namespace vantrel

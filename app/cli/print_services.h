@@ -1,6 +1,7 @@
 // Window services for the command line: the URL box holds the URL given, appended result text
-// goes to standard output and messages go to standard error, all in UTF-8. Result text is
-// gathered and converted and written in blocks of about kPrintBlockBytes, not once per address.
+// goes to standard output and messages go to standard error, all in UTF-8 with "\n" line ends.
+// Result text is gathered, converted and written in blocks of about kPrintBlockBytes, not once per
+// address; each block is whole lines, so no write splits a character (see WriteText).
 #ifndef VANTREL_APP_CLI_PRINT_SERVICES_H_
 #define VANTREL_APP_CLI_PRINT_SERVICES_H_
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "app/seam/window_services.h"
 
@@ -30,18 +32,26 @@ class PrintServices final : public WindowServices {
   // stream; returns 1 (OK).
   int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override;
 
+  // Result text already in UTF-8 with "\n" line ends, after what was appended before.
+  void Print(std::string_view utf8);
+  // Prints the result text gathered so far, then `line` (UTF-8, with its line end) to the error
+  // stream.
+  void Say(std::string_view line);
+
   // Prints the result text gathered so far and flushes the output stream; false when it could
   // not be written.
   bool Flush();
 
  private:
-  void PrintPending(bool all);
+  void PrintPending();
 
   std::mutex mutex_;
   Text url_;
   std::FILE* out_;
   std::FILE* err_;
-  std::string pending_;  // code-page 936 result text not yet printed
+  std::string pending_;   // UTF-8 result text not yet printed
+  bool afterCr_ = false;  // the last text appended ended in "\r"
+  bool written_ = true;   // every write so far went through
 };
 
 }  // namespace vantrel

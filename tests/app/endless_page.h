@@ -1,9 +1,11 @@
-// A page that does not end, for the tests of the page-size bound.
+// Pages that do not end, for the tests of the page-size bound and of the time limits.
 #ifndef VANTREL_TESTS_APP_ENDLESS_PAGE_H_
 #define VANTREL_TESTS_APP_ENDLESS_PAGE_H_
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <thread>
 
 #include "tests/net/loopback_server.h"
 
@@ -20,6 +22,20 @@ inline LoopbackServer::Handler EndlessPage(std::size_t blockBytes) {
       std::string text = "u" + std::to_string(block) + "@example.com";
       text.resize(blockBytes, ' ');
       if (!connection.Send(text)) return;
+    }
+  };
+}
+
+// Answers every request with its header block and `address` at once, then one space a second
+// until the client goes away (or after ten minutes): too slow for the low-speed rule, never
+// silent for the stall time-out.
+inline LoopbackServer::Handler TricklingPage(std::string address) {
+  return [address](Connection& connection, const std::string& /*request*/) {
+    connection.Close();
+    if (!connection.Send("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n" + address)) return;
+    for (int second = 0; second < 600; ++second) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      if (!connection.Send(" ")) return;
     }
   };
 }

@@ -14,9 +14,11 @@ struct Outcome {
   std::string err;
 };
 
-// Runs `program` with `args`, waits up to a minute for it to end and returns its outcome; a
-// program that does not start or end in time fails the calling test.
-Outcome RunProgram(const char* program, const std::vector<std::string>& args);
+// Runs `program` with `args` and `input` on its standard input (which is then closed), waits up to
+// a minute for it to end and returns its outcome; a program that does not start or end in time
+// fails the calling test.
+Outcome RunProgram(const char* program, const std::vector<std::string>& args,
+                   const std::string& input = "");
 
 bool Contains(const std::string& text, const std::string& part);
 

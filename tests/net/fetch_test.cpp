@@ -263,11 +263,14 @@ TEST_F(FetchTest, EachKindOfFailure) {
   } cases[] = {
       {"http://nosuch.invalid/x", FetchError::kResolve, "cannot resolve host nosuch.invalid", 0,
        ""},
-      {stalling.Origin() + "/", FetchError::kTimeout, "timed out after ", 0, ""},
+      {stalling.Origin() + "/", FetchError::kTimeout,
+       "the transfer from 127.0.0.1 port " + std::to_string(stalling.port()) +
+           " stalled: nothing arrived for 0.5 s",
+       0, ""},
       {looping.Origin() + "/again", FetchError::kTooManyRedirects,
-       "too many redirects, the last to " + looping.Origin() + "/again", 302, ""},
+       "more than 10 redirects, the last to " + looping.Origin() + "/again", 302, ""},
       {resetting.Origin() + "/", FetchError::kTransfer,
-       "transfer from 127.0.0.1 port " + std::to_string(resetting.port()) + " broke off: ", 200,
+       "the transfer from 127.0.0.1 port " + std::to_string(resetting.port()) + " broke off: ", 200,
        "part"},
       {"http://127.0.0.1:70000/", FetchError::kBadUrl, "cannot fetch http://127.0.0.1:70000/: ", 0,
        ""},
@@ -283,6 +286,131 @@ TEST_F(FetchTest, EachKindOfFailure) {
     EXPECT_EQ(outcome.httpStatus, c.status);
     EXPECT_EQ(Str(outcome.body), c.body);  // what WebVisit hands back
   }
+}
+
+// Failures that libcurl words for its own developers ("Out of memory" for a header line over its
+// limit, "Received HTTP/0.9 when not allowed" for garbage) are told in a person's words.
+TEST_F(FetchTest, BrokenAnswersAreToldInPlainWords) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    FetchCause cause;
+    std::string description;  // after "127.0.0.1 port N"
+  } cases[] = {
+      {"an 8 MB header line", "HTTP/1.1 200 OK\r\nX-Big: " + std::string(8 << 20, 'a') + "\r\n\r\n",
+       FetchCause::kHeaderTooLarge, " has a header too large to read"},
+      {"thousands of header lines",
+       "HTTP/1.1 200 OK\r\n" +
+           [] {
+             std::string lines;
+             for (int i = 0; i < 2000; ++i) lines += "X-Line: " + std::string(200, 'b') + "\r\n";
+             return lines;
+           }(),
+       FetchCause::kHeaderTooLarge, " has a header too large to read"},
+      {"HTTP/0.9", "hello x@y.z\r\n", FetchCause::kNotHttp, " is not an HTTP response"},
+      {"garbage", std::string("\0\1\2 garbage\r\n\r\n", 16), FetchCause::kNotHttp,
+       " is not an HTTP response"},
+      {"no answer", "", FetchCause::kNoReply, " closed the connection without an answer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer server([&](Connection& connection, const std::string&) {
+      connection.Send(c.answer);
+      connection.Close();
+    });
+    const FetchOutcome outcome = FetchUrl(server.Origin() + "/");
+    EXPECT_EQ(outcome.error, FetchError::kTransfer);
+    EXPECT_EQ(outcome.cause, c.cause);
+    const std::string peer = "127.0.0.1 port " + std::to_string(server.port());
+    const std::string description = DescribeFailure(outcome);
+    if (c.cause == FetchCause::kNoReply) {
+      EXPECT_EQ(description, peer + c.description);
+    } else {
+      EXPECT_EQ(description,
+                "the " + std::string(c.cause == FetchCause::kNotHttp ? "answer" : "response") +
+                    " from " + peer + c.description);
+    }
+  }
+}
+
+TEST_F(FetchTest, ARedirectToAFileIsRefusedAndSaysWhy) {
+  LoopbackServer server([](Connection& connection, const std::string&) {
+    connection.Send(Response("HTTP/1.1 302 Found", "Location: file:///etc/passwd\r\n", ""));
+  });
+  const FetchOutcome outcome = FetchUrl(server.Origin() + "/r");
+  EXPECT_EQ(outcome.error, FetchError::kBadUrl);
+  EXPECT_EQ(DescribeFailure(outcome), "cannot fetch " + server.Origin() +
+                                          "/r: it redirects to file:///etc/passwd, and only "
+                                          "http and https redirects are followed");
+}
+
+// Headers at once, then "x@y.z" and one byte every 100 ms until the client goes.
+void Trickle(Connection& connection, const std::string&) {
+  connection.Close();
+  if (!connection.Send("HTTP/1.1 200 OK\r\n\r\nx@y.z")) return;
+  for (int i = 0; i < 600; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!connection.Send(" ")) return;
+  }
+}
+
+FetchOutcome FetchBounded(const std::string& url,
+                          std::optional<std::chrono::milliseconds> maxTime) {
+  FetchRequest request;
+  request.url = MakeText(url);
+  request.bounded = true;
+  request.maxTime = maxTime;
+  return Fetch(request);
+}
+
+TEST_F(FetchTest, TheTimeBoundEndsATrickleWithWhatArrived) {
+  LoopbackServer server(Trickle);
+  const FetchOutcome outcome = FetchBounded(server.Origin() + "/", std::chrono::milliseconds(700));
+  EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+  EXPECT_TRUE(outcome.cutByTime);
+  EXPECT_FALSE(outcome.cut);
+  EXPECT_EQ(outcome.httpStatus, 200);
+  EXPECT_TRUE(Str(outcome.body).starts_with("x@y.z ")) << Str(outcome.body);
+  EXPECT_GE(outcome.seconds, 0.7);
+  EXPECT_LT(outcome.seconds, 3.0);
+}
+
+TEST_F(FetchTest, TheTimeBoundBeforeAnyResponseIsAFailure) {
+  LoopbackServer silent([](Connection& connection, const std::string&) { connection.Stall(); });
+  const FetchOutcome outcome = FetchBounded(silent.Origin() + "/", std::chrono::milliseconds(500));
+  EXPECT_EQ(outcome.error, FetchError::kTimeout);
+  EXPECT_EQ(outcome.cause, FetchCause::kTimeBound);
+  EXPECT_TRUE(outcome.cutByTime);
+  EXPECT_LT(outcome.seconds, 3.0);
+  EXPECT_TRUE(DescribeFailure(outcome).starts_with("no response from 127.0.0.1 port " +
+                                                   std::to_string(silent.port()) +
+                                                   " within the time bound (0."))
+      << DescribeFailure(outcome);
+}
+
+// The low-speed rule holds for bounded requests only: WebVisit's keep their contract and read a
+// slow body to its end.
+TEST_F(FetchTest, TheLowSpeedRuleEndsABoundedTrickleOnly) {
+  FetchSettings settings;
+  settings.lowSpeedWindow = std::chrono::seconds(1);
+  SetFetchSettings(settings);
+  LoopbackServer slow([](Connection& connection, const std::string&) {
+    connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nx@y.z");
+    for (int i = 0; i < 15; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (!connection.Send(" ")) return;
+    }
+  });
+  const FetchOutcome bounded = FetchBounded(slow.Origin() + "/", std::nullopt);
+  EXPECT_EQ(bounded.error, FetchError::kTimeout);
+  EXPECT_EQ(bounded.cause, FetchCause::kTooSlow);
+  EXPECT_FALSE(bounded.cutByTime);
+  EXPECT_EQ(DescribeFailure(bounded), "the transfer from 127.0.0.1 port " +
+                                          std::to_string(slow.port()) +
+                                          " was too slow: fewer than 1024 bytes a second for 1 s");
+  const FetchOutcome unbounded = FetchUrl(slow.Origin() + "/");
+  EXPECT_TRUE(unbounded.ok()) << DescribeFailure(unbounded);
+  EXPECT_EQ(Str(unbounded.body), "x@y.z" + std::string(15, ' '));
 }
 
 }  // namespace

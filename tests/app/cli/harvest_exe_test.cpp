@@ -134,7 +134,7 @@ TEST(HarvestExeTest, PrintsAddressesOrSaysWhyNot) {
        "",
        "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closed.port()) +
            ": Connection refused"},
-      {"no URL", {}, 2, "", "usage: vantrel-harvest [-v] [--max-bytes N] URL"},
+      {"no input", {}, 2, "", "usage: vantrel-harvest [-cuvHh] [-m SECONDS]"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -163,6 +163,58 @@ TEST(HarvestExeTest, ArgumentsKeepCharactersOutsideTheAnsiCodePage) {
   const std::string target = requests[0].substr(0, requests[0].find("\r\n"));
   EXPECT_FALSE(Contains(target, "/?")) << target;
   EXPECT_TRUE(Contains(target, "/\xD2\xB3") || Contains(target, "/%D2%B3")) << target;
+}
+
+std::string Utf8(const std::wstring& wide) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, out.data(), n, nullptr, nullptr);
+  out.pop_back();
+  return out;
+}
+
+// A saved page whose name holds characters outside the ANSI code page, by its Windows path and by
+// a file: URL with a drive letter; a missing one says so.
+TEST(HarvestExeTest, ReadsSavedPagesByPathAndFileUrl) {
+  wchar_t temp[MAX_PATH];
+  ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring path =
+      std::wstring(temp) + L"vantrel-页面-" + std::to_wstring(GetCurrentProcessId()) + L".html";
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const std::string page = "<meta charset=\"utf-8\"><p>联系：saved@example.cn</p>";
+  DWORD wrote = 0;
+  WriteFile(file, page.data(), static_cast<DWORD>(page.size()), &wrote, nullptr);
+  CloseHandle(file);
+  std::string url = "file:///" + Utf8(path);
+  for (char& c : url) c = c == '\\' ? '/' : c;
+  const std::string missing = Utf8(std::wstring(temp) + L"vantrel-no-such-page.html");
+  struct Row {
+    const char* name;
+    std::string input;
+    DWORD exitCode;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {"path", Utf8(path), 0, "saved@example.cn\n", ""},
+      {"file: URL", url, 0, "saved@example.cn\n", ""},
+      {"missing", missing, 1, "", "vantrel-harvest: " + missing + ": "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome outcome = RunProgram({row.input});
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitCode, row.exitCode);
+    EXPECT_EQ(outcome.out, row.out);
+    if (row.err.empty()) {
+      EXPECT_EQ(outcome.err, "");
+    } else {
+      EXPECT_TRUE(outcome.err.starts_with(row.err)) << outcome.err;
+    }
+  }
+  DeleteFileW(path.c_str());
 }
 
 TEST(HarvestExeTest, AnswersVersionWithLinuxLineEnds) {

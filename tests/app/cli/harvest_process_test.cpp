@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <QProcess>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ using testing::LoopbackHttpServer;
 using testing::Outcome;
 using testing::RunProgram;
 
-const char kUsage[] = "usage: vantrel-harvest [-v] [--max-bytes N] URL";
+const char kUsage[] =
+    "usage: vantrel-harvest [-cuvHh] [-m SECONDS] [--connect-timeout SECONDS]\n"
+    "                       [--max-bytes N] [--encoding LABEL] INPUT...\n";
 
 TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
   LoopbackHttpServer server;
@@ -93,8 +96,22 @@ TEST(HarvestCommandTest, AWrongCallShowsTheUsageAndEndsWith2) {
   const std::vector<Row> rows = {
       {"no URL", {}, ""},
       {"only options", {"-v", "--max-bytes", "10"}, ""},
-      {"two URLs", {"a", "b"}, "vantrel-harvest: one URL only\n"},
       {"unknown option", {"--fast", "a"}, "vantrel-harvest: unknown option --fast\n"},
+      {"unknown short option", {"-cx", "a"}, "vantrel-harvest: unknown option -x\n"},
+      {"a flag with a value", {"--count=2", "a"}, "vantrel-harvest: --count takes no value\n"},
+      {"unknown encoding label",
+       {"--encoding", "klingon", "a"},
+       "vantrel-harvest: --encoding needs an encoding label such as utf-8 or gbk, not "
+       "'klingon'\n"},
+      {"time of zero",
+       {"-m", "0", "a"},
+       "vantrel-harvest: --max-time needs a number of seconds above 0\n"},
+      {"time not a number",
+       {"--max-time=soon", "a"},
+       "vantrel-harvest: --max-time needs a number of seconds above 0\n"},
+      {"connect time-out without a value",
+       {"a", "--connect-timeout"},
+       "vantrel-harvest: --connect-timeout needs a number of seconds above 0\n"},
       {"bound of zero",
        {"--max-bytes", "0", "a"},
        "vantrel-harvest: --max-bytes needs a whole number of bytes above 0\n"},
@@ -110,7 +127,7 @@ TEST(HarvestCommandTest, AWrongCallShowsTheUsageAndEndsWith2) {
     const Outcome outcome = RunProgram(VANTREL_HARVEST_PROGRAM, row.args);
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, std::string(row.problem) + kUsage + "\n");
+    EXPECT_EQ(outcome.err, std::string(row.problem) + kUsage);
   }
 }
 
@@ -193,10 +210,43 @@ TEST(HarvestCommandTest, TheDefaultBoundEndsAnEndlessPageWithinAGigabyte) {
   RecordProperty("harvest_peak_mb", static_cast<int>(peakMegabytes));
 }
 
+TEST(HarvestCommandTest, ATrickleEndsAtTheTimeBoundWithWhatArrived) {
+  testing::LoopbackServer server(testing::TricklingPage("first@example.com "));
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome outcome = RunProgram(VANTREL_HARVEST_PROGRAM, {"-m", "2", server.Origin() + "/"});
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(seconds.count(), 2.0);
+  EXPECT_LT(seconds.count(), 5.0);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, "first@example.com\n");
+  EXPECT_TRUE(outcome.err.starts_with("vantrel-harvest: the page was cut by time after 2."))
+      << outcome.err;
+  // At 18 bytes or a space or two later, as the seconds tick.
+  EXPECT_TRUE(Contains(outcome.err, " (--max-time), at ")) << outcome.err;
+  EXPECT_TRUE(outcome.err.ends_with(" bytes; addresses after that are not listed\n"))
+      << outcome.err;
+}
+
+TEST(HarvestCommandTest, ReadsStandardInputAmongOtherInputs) {
+  LoopbackHttpServer server;
+  server.Serve("/page", {200, "text/html", "web@example.org"});
+  const Outcome outcome =
+      RunProgram(VANTREL_HARVEST_PROGRAM, {"-", server.Url("/page")}, "联系：me@example.cn");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, "-:me@example.cn\n" + server.Url("/page") + ":web@example.org\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
 TEST(HarvestCommandTest, AnswersHelpAndVersion) {
   const Outcome help = RunProgram(VANTREL_HARVEST_PROGRAM, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_TRUE(Contains(help.out, kUsage)) << help.out;
+  EXPECT_TRUE(help.out.starts_with(kUsage)) << help.out;
+  for (const char* option :
+       {"-c, --count", "-u, --unique", "-H, --with-filename", "-h, --no-filename",
+        "-m, --max-time SECONDS", "--connect-timeout SECONDS", "--max-bytes N", "--encoding LABEL",
+        "-v, --verbose", "--help", "--version"}) {
+    EXPECT_TRUE(Contains(help.out, option)) << option;
+  }
   EXPECT_EQ(help.err, "");
   const Outcome version = RunProgram(VANTREL_HARVEST_PROGRAM, {"--version"});
   EXPECT_EQ(version.exitCode, 0);

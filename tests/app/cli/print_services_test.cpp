@@ -96,6 +96,23 @@ TEST(PrintServicesTest, LineEndsBecomeNewlines) {
   }
 }
 
+// UTF-8 text printed as it is keeps its place among the appended lines, and a "\r" ending one
+// append still makes one line end with the "\n" that starts the next.
+TEST(PrintServicesTest, PrintedTextKeepsItsPlace) {
+  CountingStream out;
+  CountingStream err;
+  PrintServices services(Text(), out.File(), err.File());
+  services.AppendControlText(Control::超级编辑框1, GbkFromUtf8("甲@example.com\r"));
+  services.AppendControlText(Control::超级编辑框1, MakeText("\n"));
+  services.Print("页.html:x@y.z\n");
+  services.AppendControlText(Control::超级编辑框1, MakeText("a@b.c\r"));
+  services.Print("\n");
+  services.Say("after\n");
+  EXPECT_EQ(out.Text(), "甲@example.com\n页.html:x@y.z\na@b.c\n\n");
+  EXPECT_EQ(err.Text(), "after\n");
+  EXPECT_TRUE(services.Flush());
+}
+
 TEST(PrintServicesTest, TheUrlBoxReadsTheUrlAndOtherControlsReadEmpty) {
   CountingStream out;
   CountingStream err;

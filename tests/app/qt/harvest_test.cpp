@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,22 @@ TEST_F(HarvestTest, AnEndlessPageIsHarvestedAsFarAsTheBoundWithoutABox) {
   EXPECT_EQ(boxes.Count(), 0u);
   // The default bound, 256 MB, holds 4,096 blocks of 64 kB.
   EXPECT_EQ(Box(), testing::EndlessPageAddresses(4096, "\r\n"));
+}
+
+// A page that trickles for ever ends at the time bound (shortened here through the settings), and
+// what arrived is harvested without a box.
+TEST_F(HarvestTest, ATricklingPageEndsAtTheTimeBoundWithWhatArrived) {
+  FetchSettings settings = CurrentFetchSettings();
+  settings.maxTime = std::chrono::milliseconds(1500);
+  SetFetchSettings(settings);
+  testing::LoopbackServer trickling(testing::TricklingPage("slow@example.com "));
+  BoxRecorder boxes;
+  const auto start = std::chrono::steady_clock::now();
+  Start(trickling.Origin() + "/");
+  ASSERT_TRUE(WaitFor([&] { return finished_.load() == started_; }, 8000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(boxes.Count(), 0u);
+  EXPECT_EQ(Box(), "slow@example.com\r\n");
 }
 
 TEST_F(HarvestTest, TwentyHarvestsAtOnceLoseNoLine) {
