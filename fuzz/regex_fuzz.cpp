@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto whole = MakeLinearEngine(pattern, options, LiteralRunSearch::kNever);
   auto general = MakeGeneralEngine(pattern, options);
   Check(linear && whole && general, "pattern not taken");
-  Subject withImage(gbk, true);
-  Subject plain(gbk, false);
-  const Subject handedOver(MakeText(gbk), true);
+  Subject withImage = Subject::WithImage(gbk);
+  Subject plain = Subject::OfUnits(gbk);
+  const Subject handedOver = Subject::WithImage(MakeText(gbk));
   Check(handedOver.Image() == withImage.Image(), "image over the text against a copied image");
   const std::u16string units = GbkToUtf16Units(UpToFirstZero(gbk));
   Check(plain.Units() == units, "code units against the plain conversion");
@@ -67,11 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .caseSensitive = !options.ignoreCase, .multiline = false, .global = global};
   RegexObject created;
   if (created.Create(pattern, MakeText(gbk), regexOptions)) {
-    std::vector<Text> texts;
-    std::string error;
-    Check(RegexObject::MatchTextsOf(pattern, MakeText(gbk), regexOptions, texts, error),
-          "match texts alone could not be searched for");
-    Check(texts == created.MatchTexts(), "match texts alone against the object's");
+    const FoundMatches found = RegexObject::MatchTextsOf(pattern, MakeText(gbk), regexOptions);
+    Check(found.ok(), "match texts alone could not be searched for");
+    Check(found.texts() == created.MatchTexts(), "match texts alone against the object's");
   }
   if (!general->Execute(plain, global, b)) return 0;  // the general engine hit its limit
   Check(a.matches == b.matches, "match lists");

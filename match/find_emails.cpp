@@ -9,19 +9,6 @@ namespace vantrel {
 const char EmailPattern[] = "\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*";
 static_assert(sizeof EmailPattern == 43 + 1);
 
-FoundMatches FoundMatches::Failed(std::string error) {
-  FoundMatches result;
-  result.error_ = std::move(error);
-  return result;
-}
-
-FoundMatches FoundMatches::Found(std::vector<Text> texts) {
-  FoundMatches result;
-  result.ok_ = true;
-  result.texts_ = std::move(texts);
-  return result;
-}
-
 namespace {
 
 const RegexOptions kEmailOptions{
@@ -42,11 +29,7 @@ FoundMatches FindEmails(const Text& text) {
 }
 
 FoundMatches FindEmails(Text&& text) {
-  std::vector<Text> texts;
-  std::string error;
-  if (!RegexObject::MatchTextsOf(EmailPattern, std::move(text), kEmailOptions, texts, error))
-    return FoundMatches::Failed(std::move(error));
-  return FoundMatches::Found(std::move(texts));
+  return RegexObject::MatchTextsOf(EmailPattern, std::move(text), kEmailOptions);
 }
 
 }  // namespace vantrel

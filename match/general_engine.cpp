@@ -124,9 +124,11 @@ class GeneralEngine final : public RegexEngine {
   int groups_ = 0;
 };
 
-// Without UCP, \\w \\d \\s and \\b stay ASCII in either mode. Ignoring case, UTF mode folds letters
-// by Unicode (д/Д, α/Α, ａ/Ａ) where code-unit mode folds ASCII only; subjects hold no surrogates,
-// so both modes see the same characters at the same offsets. "^" and "$" over many lines come
+// Without UCP, \\w \\d \\s and \\b stay ASCII in either mode. Ignoring case, the rewritten pattern
+// spells out the folds of every character beyond ASCII and of every class (see pcre2_pattern.h);
+// what PCRE2 folds itself is ASCII letters and, in UTF mode, the text a back-reference repeats
+// (д/Д), where code-unit mode folds ASCII only. Subjects hold no surrogates, so both modes see the
+// same characters at the same offsets. "^" and "$" over many lines come
 // rewritten (see pcre2_pattern.h), so "$" is always the subject's end.
 std::uint32_t CompileFlags(EngineOptions options, bool utf) {
   std::uint32_t flags = PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
@@ -142,8 +144,8 @@ std::unique_ptr<RegexEngine> MakeGeneralEngine(std::string_view pattern, EngineO
                                                EngineError* error) {
   EngineError ignored;
   EngineError& why = error ? *error : ignored;
-  const Pcre2Pattern translated =
-      ToPcre2Pattern(GbkToUtf16Units(pattern), {.multiline = options.multiline});
+  const Pcre2Pattern translated = ToPcre2Pattern(
+      GbkToUtf16Units(pattern), {.multiline = options.multiline, .ignoreCase = options.ignoreCase});
   if (!translated.ok()) {
     why = {translated.error, static_cast<int>(translated.errorOffset)};
     return nullptr;

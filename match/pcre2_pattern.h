@@ -10,12 +10,17 @@
 //   - "[" inside a class is a literal bracket, never the start of a POSIX class name;
 //   - "{" that does not start a quantifier {n}, {n,} or {n,m} is a literal brace, whatever the
 //     PCRE2 version would make of "{,2}" or "{1, 2}";
-//   - \nm (n and m digits, outside a class, n not 0) is the back-reference nm when at least nm groups
+//   - \nm (n and m digits, outside a class, n not 0) is the back-reference nm when at least nm
+//   groups
 //     were opened before it, else the back-reference n followed by the literal m when at least n
 //     were; otherwise a legacy octal escape of up to three digits ("\101" is "A"), and \8 and \9
-//     are the digits themselves;
+//     are the digits themselves; a quantified back-reference is put in a group of its own, where
+//     PCRE2's JIT matches a reference to an unset group as the empty text;
 //   - with `multiline`, "^" and "$" match after and before a carriage return as well as a line
 //     feed (PCRE2's own multiline mode knows one newline sequence only);
+//   - ignoring case, a character matches another when both upper-case to the same character and
+//     neither is ASCII unless both are (PCRE2 would fold U+212A onto "k" and U+017F onto "s"), so
+//     characters beyond ASCII and classes are written out with what they match, under "(?-i:";
 //   - group syntax other than "(?:", "(?=" and "(?!", a "(*" verb and a possessive quantifier
 //     ("a*+", "a{2}+") are errors, as they are in the pattern language.
 #ifndef VANTREL_MATCH_PCRE2_PATTERN_H_
@@ -46,6 +51,9 @@ struct Pcre2Pattern {
 
 struct TranslateOptions {
   bool multiline = false;
+  // The pattern is compiled with PCRE2_CASELESS: its characters beyond ASCII and its classes are
+  // written out with the characters that match them (see case_fold.h) under "(?-i:...)".
+  bool ignoreCase = false;
 };
 
 Pcre2Pattern ToPcre2Pattern(std::u16string_view pattern, TranslateOptions options = {});

@@ -36,6 +36,12 @@ namespace {
 
 std::atomic<int> missingComponentScopes{0};
 
+// A subject neither copies nor moves, so it is made in its place on the heap ("new Subject(
+// Subject::WithImage(...))" builds the one object) and held from then on.
+std::shared_ptr<const Subject> Shared(const Subject* made) {
+  return std::shared_ptr<const Subject>(made);
+}
+
 Text SpanText(const Subject& subject, Span span) {
   if (span.start < 0) return Text();
   return subject.TextOf(static_cast<std::size_t>(span.start),
@@ -70,7 +76,8 @@ std::unique_ptr<RegexObject> RegexObject::Clone() const {
 bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOptions& options) {
   bool withImage = false;
   const bool prepared = PrepareComponent(pattern, options, withImage);
-  auto held = std::make_shared<const Subject>(View(subject), withImage);
+  auto held = Shared(
+      new Subject(withImage ? Subject::WithImage(View(subject)) : Subject::OfUnits(View(subject))));
   if (!prepared) {
     subject_ = std::move(held);  // held even without a component, for the position search
     return false;
@@ -86,26 +93,24 @@ bool RegexObject::CreateOver(const Text& pattern, Text&& subject, const RegexOpt
                              bool keepUnits) {
   bool withImage = false;
   if (!PrepareComponent(pattern, options, withImage)) {
-    if (keepUnits) subject_ = std::make_shared<const Subject>(std::move(subject), false);
+    if (keepUnits) subject_ = Shared(new Subject(Subject::OfUnits(std::move(subject))));
     return false;
   }
   if (withImage && !keepUnits) {
     if (const auto bytes = component_->engine->AsciiMatchBytes())
-      return RunOver(std::make_shared<const Subject>(std::move(subject), *bytes));
+      return RunOver(Shared(new Subject(Subject::ForAsciiMatches(std::move(subject), *bytes))));
   }
-  return RunOver(std::make_shared<const Subject>(std::move(subject), withImage));
+  return RunOver(Shared(new Subject(withImage ? Subject::WithImage(std::move(subject))
+                                              : Subject::OfUnits(std::move(subject)))));
 }
 
-bool RegexObject::MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
-                               std::vector<Text>& texts, std::string& error) {
+FoundMatches RegexObject::MatchTextsOf(const Text& pattern, Text&& subject,
+                                       const RegexOptions& options) {
   // The object never leaves this call, so nothing can ask it for the code units afterwards.
   RegexObject regex;
-  if (!regex.CreateOver(pattern, std::move(subject), options, false)) {
-    error = regex.error();
-    return false;
-  }
-  texts = regex.MatchTexts();
-  return true;
+  if (!regex.CreateOver(pattern, std::move(subject), options, false))
+    return FoundMatches::Failed(regex.error());
+  return FoundMatches::Found(regex.MatchTexts());
 }
 
 bool RegexObject::PrepareComponent(const Text& pattern, const RegexOptions& options,

@@ -9,6 +9,17 @@
 //
 // Patterns that a linear-time engine answers exactly run there (RE2); all others run on PCRE2 under
 // step and memory limits, and a search that reaches a limit makes Create fail rather than hang.
+//
+// The object is the library's regular-expression interface. The harvest itself calls only
+// MatchTextsOf (through FindEmails); Create, the match and group readers with their positions,
+// ReplaceMatches, Clone, Destroy and the rest are there for the library's other callers, and the
+// tests hold them to their contract.
+//
+// Known difference from the pattern language: an iteration of a quantified group that matches the
+// empty text once the quantifier's minimum is reached should fail, and the search go on with the
+// other choices; PCRE2 instead ends the loop there and keeps that empty iteration. So "(a*)+" over
+// "aaa" matches "aaa" with group 1 the empty text (not "aaa"), and "(|a)+" over "aaa" gives four
+// empty matches (not "aaa" and one empty match). PCRE2 has no setting for the other rule.
 #ifndef VANTREL_MATCH_REGEX_OBJECT_H_
 #define VANTREL_MATCH_REGEX_OBJECT_H_
 
@@ -17,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "match/found_matches.h"
 #include "text/values.h"
 
 namespace vantrel {
@@ -59,10 +71,10 @@ class RegexObject {
 
   // Create and MatchTexts at once, for a caller that needs nothing else from the search: the
   // subject is taken over and, when every match of the pattern can only be ASCII, searched as it
-  // stands (see Subject's constructor for ASCII matches: no image pass, no code units). True with
-  // the match texts in `texts`; false as Create, with Create's reason in `error`.
-  static bool MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
-                           std::vector<Text>& texts, std::string& error);
+  // stands (see Subject::ForAsciiMatches: no image pass, no code units). ok() with the match
+  // texts; not ok() when Create would return false, with Create's reason in error().
+  static FoundMatches MatchTextsOf(const Text& pattern, Text&& subject,
+                                   const RegexOptions& options);
 
   // Why the last Create returned false, in the engine's words; empty after a Create that ran and
   // before any.

@@ -1,13 +1,8 @@
 #include "match/subject.h"
 
-#include <cstdlib>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include "match/subject_image.h"
 #include "text/codepage.h"
+#include "text/memory_advice.h"
 #include "text/text_chars.h"
 
 namespace vantrel {
@@ -17,24 +12,17 @@ namespace {
 // where the system has them: the image of a large page is written once, front to back, and one
 // fault per 2 MB costs far less than one per 4 KB.
 void* AllocateLarge(std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
-  if (bytes >= 4 * kHuge) {
-    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* p = std::aligned_alloc(kHuge, rounded);
-    if (p == nullptr) FatalAllocationFailure(rounded);
-    madvise(p, rounded, MADV_HUGEPAGE);
-    return p;
+  if (bytes >= 4 * kHugePageBytes) {
+    if (void* p = AllocateHugePages(bytes)) return p;
   }
-#endif
   return CheckedAllocate(bytes);
 }
 
 }  // namespace
 
-Subject::Subject(std::string_view gbk, bool withImage) {
+Subject::Subject(std::string_view gbk, Kind kind) {
   if (gbk.empty()) return;
-  if (withImage) {
+  if (kind == Kind::kImage) {
     imageStore_.reset(static_cast<char*>(AllocateLarge(gbk.size())));
     MakeImage(gbk.data(), gbk.size(), imageStore_.get(), true);
   } else {
@@ -42,8 +30,8 @@ Subject::Subject(std::string_view gbk, bool withImage) {
   }
 }
 
-Subject::Subject(Text&& gbk, bool withImage) {
-  if (!withImage) {
+Subject::Subject(Text&& gbk, Kind kind) {
+  if (kind == Kind::kUnits) {
     MakeUnits(View(gbk));
     return;
   }
@@ -80,10 +68,9 @@ void Subject::MakeUnits(std::string_view gbk) {
 }
 
 // The image's ASCII bytes are their own code units; each high byte takes the next of the next
-// bytes.
+// bytes. A subject made for ASCII matches has no next bytes, and so no code units.
 void Subject::UnitsFromImage() const {
-  // Only a subject made for ASCII matches has no next bytes, and it is never asked for units.
-  if (!next_) std::abort();
+  if (!next_) return;
   units_.reset(static_cast<char16_t*>(AllocateLarge(size_ * sizeof(char16_t))));
   const unsigned char* next = next_.get();
   for (std::size_t j = 0; j < size_; ++j) {
@@ -95,7 +82,7 @@ void Subject::UnitsFromImage() const {
 
 std::u16string_view Subject::Units() const {
   if (image_) std::call_once(unitsOnce_, [this] { UnitsFromImage(); });
-  return {units_.get(), size_};
+  return {units_.get(), units_ ? size_ : 0};
 }
 
 Text Subject::TextOf(std::size_t start, std::size_t length) const {
@@ -103,7 +90,9 @@ Text Subject::TextOf(std::size_t start, std::size_t length) const {
     const std::string_view stretch = Image().substr(start, length);
     if (IsPlainAscii(stretch)) return Text(stretch.data(), stretch.size());
   }
-  return Utf16UnitsToGbk(Units().substr(start, length));
+  const std::u16string_view units = Units();
+  if (start >= units.size()) return Text();
+  return Utf16UnitsToGbk(units.substr(start, length));
 }
 
 void Subject::Prefetch(std::size_t start) const {

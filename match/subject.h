@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "text/values.h"
 
@@ -25,24 +26,29 @@ namespace vantrel {
 
 class Subject {
  public:
-  // Converts `gbk` (up to its first zero byte) the way GbkToUtf16Units does; with `withImage` the
-  // image (and the non-ASCII code units) is made instead of the code units.
-  Subject(std::string_view gbk, bool withImage);
-  Subject(const char* gbk, bool withImage) : Subject(std::string_view(gbk), withImage) {}
-  // The same for a text that is not needed afterwards: with `withImage` the image is written over
-  // the text's own bytes, so the subject costs no second copy of the page.
-  Subject(Text&& gbk, bool withImage);
+  // The subject of `gbk` (up to its first zero byte) as GbkToUtf16Units converts it: the code units
+  // alone, for the general engine.
+  static Subject OfUnits(std::string_view gbk) { return Subject(gbk, Kind::kUnits); }
+  static Subject OfUnits(const char* gbk) { return OfUnits(std::string_view(gbk)); }
+  static Subject OfUnits(Text&& gbk) { return Subject(std::move(gbk), Kind::kUnits); }
+  // The image for the linear engine, with the non-ASCII code units kept beside it. A text that is
+  // not needed afterwards has the image written over its own bytes, so the subject costs no second
+  // copy of the page.
+  static Subject WithImage(std::string_view gbk) { return Subject(gbk, Kind::kImage); }
+  static Subject WithImage(const char* gbk) { return WithImage(std::string_view(gbk)); }
+  static Subject WithImage(Text&& gbk) { return Subject(std::move(gbk), Kind::kImage); }
   // A subject for a search whose every match is made of the ASCII bytes `matchBytes` marks and
   // which is asked for nothing but its match texts. It holds nothing but an image made over the
   // text's own bytes: where the code page allows, the text itself with each second byte of a
   // double-byte character that such a match could take for its own turned into a byte of 0x80
   // or above, and then its offsets count bytes of the text; else the image above, with offsets in
-  // code units. Either way TextOf reads the stretches the image shows to be ASCII, and asking for
-  // anything that needs the code units (Units, GbkText, TextOf of other stretches) is a fault of
-  // the caller that ends the program.
-  Subject(Text&& gbk, const std::array<bool, 256>& matchBytes);
+  // code units. Either way TextOf reads the stretches the image shows to be ASCII. It has no code
+  // units: Units and GbkText are empty, and TextOf of a stretch holding a high byte is empty.
+  static Subject ForAsciiMatches(Text&& gbk, const std::array<bool, 256>& matchBytes) {
+    return Subject(std::move(gbk), matchBytes);
+  }
 
-  // Made on first use when the subject has an image.
+  // Made on first use when the subject has an image; empty for ForAsciiMatches.
   std::u16string_view Units() const;
   // Empty when the subject was made without an image.
   std::string_view Image() const { return {image_, image_ ? size_ : 0}; }
@@ -60,6 +66,10 @@ class Subject {
   const Text& GbkText() const;
 
  private:
+  enum class Kind { kUnits, kImage };
+  Subject(std::string_view gbk, Kind kind);
+  Subject(Text&& gbk, Kind kind);
+  Subject(Text&& gbk, const std::array<bool, 256>& matchBytes);
   struct FreeDeleter {
     void operator()(void* p) const noexcept { CheckedFree(p); }
   };

@@ -30,10 +30,9 @@ struct HighByteSteps {
   // True when every two bytes from 0x81..0xFE make one character of a code unit of 0x80 or above,
   // so that a stretch of such bytes that starts a character can be split into pairs blindly.
   bool highPairsAreCharacters = true;
-  // For the byte image: true when no double-byte character decodes to ASCII and every second byte
-  // below 0x80 lies in 0x40..0x7E; and the ASCII code units that a high byte gives alone.
-  bool pairsFitByteImage = true;
-  std::array<bool, 0x80> loneAsciiUnits{};
+  // For the byte image: the ASCII code units that a high byte gives, alone or with the byte after
+  // it ("?" for a byte or pair that is no character).
+  std::array<bool, 0x80> asciiUnits{};
 };
 
 // Made once from GbkToUtf16Units itself, two bytes at a time, so the pass below decodes exactly as
@@ -45,15 +44,13 @@ std::unique_ptr<HighByteSteps> BuildHighByteSteps() {
     const char lead = static_cast<char>(b);
     steps->pair[b - 0x80][0] = {GbkToUtf16Units(std::string_view(&lead, 1)).at(0), 1};
     if (steps->pair[b - 0x80][0].unit < 0x80)
-      steps->loneAsciiUnits[steps->pair[b - 0x80][0].unit] = true;
+      steps->asciiUnits[steps->pair[b - 0x80][0].unit] = true;
     for (int t = 1; t <= 0xFF; ++t) {
       const char bytes[2] = {lead, static_cast<char>(t)};
       const std::u16string units = GbkToUtf16Units(std::string_view(bytes, 2));
       const HighByteStep step{units.at(0), static_cast<std::uint8_t>(units.size() == 1 ? 2 : 1)};
       steps->pair[b - 0x80][t] = step;
-      if (step.length == 2 && (step.unit < 0x80 || (t < 0x80 && (t < 0x40 || t > 0x7E))))
-        steps->pairsFitByteImage = false;
-      if (step.length == 1 && step.unit < 0x80) steps->loneAsciiUnits[step.unit] = true;
+      if (step.unit < 0x80) steps->asciiUnits[step.unit] = true;
       if (b >= 0x81 && b <= 0xFE && t >= 0x81 && t <= 0xFE &&
           (step.length != 2 || step.unit < 0x80))
         steps->highPairsAreCharacters = false;
@@ -210,16 +207,15 @@ std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units
 
 bool ByteImageFits(const std::array<bool, 256>& matchBytes) {
   const HighByteSteps& steps = GetHighByteSteps();
-  if (!steps.pairsFitByteImage) return false;
   for (int c = 0; c < 0x80; ++c)
-    if (steps.loneAsciiUnits[c] && matchBytes[c]) return false;
+    if (steps.asciiUnits[c] && matchBytes[c]) return false;
   return std::none_of(matchBytes.begin() + 0x80, matchBytes.end(), [](bool m) { return m; });
 }
 
 namespace {
 
-// The byte image is written where a byte of 0x40..0x7E follows a byte of 0x80 or above: only
-// there can a second byte look like ASCII.
+// The byte image is written where an ASCII byte follows a byte of 0x80 or above: only there can a
+// second byte look like ASCII.
 class ByteImageWriter {
  public:
   ByteImageWriter(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes)
@@ -233,13 +229,10 @@ class ByteImageWriter {
     for (; i + 16 <= n_; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i));
       const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
-      const __m128i asciiTrail = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x3F)),
-                                               _mm_cmplt_epi8(v, _mm_set1_epi8(0x7F)));
       const auto zero =
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
       if (zero != 0) break;  // the last stretch goes byte by byte
-      unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(asciiTrail)) &
-                            ((high << 1) | (afterHigh ? 1u : 0u));
+      unsigned candidates = ~high & 0xFFFFu & ((high << 1) | (afterHigh ? 1u : 0u));
       for (; candidates != 0; candidates &= candidates - 1)
         Settle(i + static_cast<std::size_t>(__builtin_ctz(candidates)));
       afterHigh = (high & 0x8000u) != 0;
@@ -248,14 +241,14 @@ class ByteImageWriter {
     for (; i < n_; ++i) {
       const unsigned char b = text_[i];
       if (b == 0) return i;
-      if (afterHigh && b >= 0x40 && b <= 0x7E) Settle(i);
+      if (afterHigh && b < 0x80) Settle(i);
       afterHigh = b >= 0x80;
     }
     return n_;
   }
 
  private:
-  // `p` holds a byte of 0x40..0x7E after a byte of 0x80 or above: the characters are walked from
+  // `p` holds an ASCII byte after a byte of 0x80 or above: the characters are walked from
   // the start of that run of high bytes (which starts a character: the byte before it is below
   // 0x80) or from the last place settled, whichever is later, to tell whether `p` is a second
   // byte. Every run is walked once, so the whole is linear in the text.

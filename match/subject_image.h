@@ -26,13 +26,12 @@ std::size_t WriteImage(const unsigned char* text, std::size_t n, char* image, un
 std::size_t WriteUnits(const unsigned char* text, std::size_t n, char16_t* units);
 
 // The byte image for a search whose every match is made of the ASCII bytes `matchBytes` marks:
-// the text as it is, but for each second byte of a double-byte character that lies in 0x40..0x7E
-// and is one of those bytes, which becomes 0x80. Such a search finds the same matches in it as in
-// the image above (every match lies within a run of ASCII characters, and the runs are the same),
-// at byte offsets instead of code-unit offsets. ByteImageFits says whether code page 936 as this
-// system decodes it allows that for `matchBytes`: no double-byte character may decode to ASCII,
-// no second byte below 0x80 may lie outside 0x40..0x7E, and no byte that decodes alone to an
-// ASCII code unit ("?") may give one of `matchBytes`.
+// the text as it is, but for each ASCII second byte of a two-byte sequence that is one of those
+// bytes, which becomes 0x80. Such a search finds the same matches in it as in the image above
+// (every match lies within a run of the marked bytes, and the runs are the same), at byte offsets
+// instead of code-unit offsets. ByteImageFits says whether code page 936 as this system decodes
+// it allows that for `matchBytes`: no byte or two-byte sequence beginning with a byte of 0x80 or
+// above may decode to an ASCII code unit ("?" for one that is no character) among `matchBytes`.
 bool ByteImageFits(const std::array<bool, 256>& matchBytes);
 // Writes the byte image over the `n` bytes at `text` up to the first zero byte; returns its length.
 std::size_t WriteByteImage(unsigned char* text, std::size_t n,

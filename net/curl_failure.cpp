@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "net/curl_failure_platform.h"
+
 namespace vantrel {
 namespace {
 
@@ -154,14 +156,10 @@ void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutco
       curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verifyResult) == CURLE_OK) {
     outcome.certificateNameMismatch = IsNameMismatch(verifyResult);
     outcome.certificateUntrusted = verifyResult != 0 && !outcome.certificateNameMismatch;
-#ifdef _WIN32
-    // Schannel leaves the result at 0; only its message tells the name check from the chain's.
-    if (verifyResult == 0) {
-      outcome.certificateNameMismatch =
-          outcome.errorText.find("failed to match connection hostname") != std::string::npos;
-      outcome.certificateUntrusted = !outcome.certificateNameMismatch;
+    if (const auto byMessage = platform::NameMismatchFromMessage(verifyResult, outcome.errorText)) {
+      outcome.certificateNameMismatch = *byMessage;
+      outcome.certificateUntrusted = !*byMessage;
     }
-#endif
   }
 }
 

@@ -3,8 +3,6 @@
 #include <array>
 #include <mutex>
 
-#include "net/fetch_settings.h"
-
 namespace vantrel {
 namespace {
 
@@ -54,16 +52,6 @@ bool InitCurlOnce() {
 CURLSH* ProcessCookieShare() {
   InitCurlOnce();
   return State().share;
-}
-
-void ClearProcessCookieStore() {
-  CURLSH* share = ProcessCookieShare();
-  if (share == nullptr) return;
-  EasyHandle easy(curl_easy_init());
-  if (!easy) return;
-  curl_easy_setopt(easy.get(), CURLOPT_SHARE, share);
-  curl_easy_setopt(easy.get(), CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, "ALL");
 }
 
 }  // namespace vantrel

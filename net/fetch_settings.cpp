@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "net/curl_handles.h"
+
 namespace vantrel {
 namespace {
 
@@ -22,6 +24,16 @@ FetchSettings CurrentFetchSettings() {
 void SetFetchSettings(const FetchSettings& settings) {
   std::lock_guard<std::mutex> guard(settingsLock);
   Settings() = settings;
+}
+
+void ClearProcessCookieStore() {
+  CURLSH* share = ProcessCookieShare();
+  if (share == nullptr) return;
+  EasyHandle easy(curl_easy_init());
+  if (!easy) return;
+  curl_easy_setopt(easy.get(), CURLOPT_SHARE, share);
+  curl_easy_setopt(easy.get(), CURLOPT_COOKIEFILE, "");
+  curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, "ALL");
 }
 
 }  // namespace vantrel

@@ -1,7 +1,7 @@
 #include "net/header_block.h"
 
 #include "net/marker.h"
-#include "net/web_visit.h"
+#include "net/user_agent.h"
 #include "text/text_chars.h"
 #include "text/text_ops.h"
 

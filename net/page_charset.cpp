@@ -181,13 +181,6 @@ Text DecodePageText(const Bytes& body, const PageCharset& charset) {
   return TakenAsItIs(View(body), charset) ? BytesToText(body) : Converted(View(body), charset);
 }
 
-Text DecodePageText(Bytes&& body, const PageCharset& charset) {
-  Text text = TakenAsItIs(View(body), charset) ? BytesToText(std::move(body))
-                                               : Converted(View(body), charset);
-  Bytes().swap(body);
-  return text;
-}
-
 Text DecodePageText(Text&& body, const PageCharset& charset) {
   if (!TakenAsItIs(View(body), charset)) {
     Text text = Converted(View(body), charset);

@@ -45,9 +45,6 @@ PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders);
 
 // The page text of `body` decoded as `charset` says.
 Text DecodePageText(const Bytes& body, const PageCharset& charset);
-// The same for a body not needed afterwards: `body` is left empty, and a page taken as it is
-// (GBK, or ASCII) is never held twice whole.
-Text DecodePageText(Bytes&& body, const PageCharset& charset);
 // The same for a body that arrived as text: a page taken as it is is returned in the same buffer.
 Text DecodePageText(Text&& body, const PageCharset& charset);
 

@@ -1,14 +1,11 @@
 #include "net/transfer.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "net/header_block.h"
+#include "text/memory_advice.h"
 
 namespace vantrel {
 namespace {
@@ -18,18 +15,10 @@ namespace {
 constexpr std::size_t kMaxReserve = std::size_t{256} << 20;
 
 // Asks for huge pages under a large body buffer: a 64 MB body then costs a few dozen page faults
-// instead of some sixteen thousand. Only advice; the kernel may ignore it, and other systems
-// have no such call.
+// instead of some sixteen thousand.
 template <class Buffer>
-void AdviseLargePages([[maybe_unused]] const Buffer& buffer) {
-#if defined(__linux__)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  if (buffer.capacity() < 2 * kHuge) return;
-  const auto begin = reinterpret_cast<std::uintptr_t>(buffer.data());
-  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t last = (begin + buffer.capacity()) & ~(kHuge - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+void AdviseLargePages(const Buffer& buffer) {
+  if (buffer.capacity() >= 2 * kHugePageBytes) AdviseHugePages(buffer.data(), buffer.capacity());
 }
 
 template <class Buffer>

@@ -23,9 +23,6 @@
 
 namespace vantrel {
 
-// The user agent sent when the caller's headers name none.
-const Text& DefaultUserAgent();
-
 // Initialises the HTTP library and the process cookie store, once per process.
 void WebVisitGlobalInit();
 

@@ -1,5 +1,6 @@
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +24,20 @@ struct Tables {
   std::vector<char16_t> pair = std::vector<char16_t>(0x80 * 256, 0);
   // For a code unit: 0 when it has no form; below 0x100 one byte; otherwise lead << 8 | trail.
   std::vector<std::uint16_t> encode = std::vector<std::uint16_t>(0x10000, 0);
+  // The combining marks that follow a base in some composite pair.
+  std::vector<bool> mark = std::vector<bool>(0x10000, false);
+};
+
+// A base character and a combining mark that compose into one character of the code page; the
+// conversion to code page 936 writes that character for the two (the composite check). Sorted by
+// base, then mark.
+struct Composite {
+  char16_t base;
+  char16_t mark;
+  char16_t composed;
+};
+constexpr Composite kComposites[] = {
+#include "text/cp936_composites.inc"
 };
 
 // Two-byte codes that Windows maps to the private-use area U+E000..U+E864 (the user-defined areas
@@ -36,6 +51,17 @@ struct PrivateUseRun {
 };
 constexpr PrivateUseRun kPrivateUseRuns[] = {
 #include "text/cp936_extra.inc"
+};
+
+// Code units that Windows writes as the code of another character (its best fit: a compatibility
+// ideograph as its unified ideograph, U+00C1 as the code of U+00E1, U+00DD as "Y"). Taken from
+// Windows' own conversion; platform converters write "?" for them.
+struct BestFit {
+  char16_t unit;
+  std::uint16_t code;  // below 0x100: one byte
+};
+constexpr BestFit kBestFits[] = {
+#include "text/cp936_bestfit.inc"
 };
 
 // The lone byte FF, which Windows maps to U+F8F5 (and back); 80 is the euro sign on every platform.
@@ -53,6 +79,25 @@ void AddWindowsOnlyCodes(Tables& t) {
   }
   t.single[kLoneFF] = kLoneFFUnit;
   t.encode[kLoneFFUnit] = kLoneFF;
+  for (const BestFit& fit : kBestFits) t.encode[fit.unit] = fit.code;
+}
+
+void AddCompositeMarks(Tables& t) {
+  for (const Composite& c : kComposites) {
+    if (t.encode[c.composed] != 0) t.mark[c.mark] = true;
+  }
+}
+
+// The character `base` and `mark` compose into, when the code page holds it; 0 otherwise.
+char16_t Composed(const Tables& t, char16_t base, char16_t mark) {
+  const auto* end = std::end(kComposites);
+  const auto* found =
+      std::lower_bound(std::begin(kComposites), end, Composite{base, mark, 0},
+                       [](const Composite& a, const Composite& b) {
+                         return a.base != b.base ? a.base < b.base : a.mark < b.mark;
+                       });
+  if (found == end || found->base != base || found->mark != mark) return 0;
+  return t.encode[found->composed] != 0 ? found->composed : 0;
 }
 
 std::unique_ptr<Tables> BuildTables() {
@@ -84,6 +129,7 @@ std::unique_ptr<Tables> BuildTables() {
       t->encode[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
   }
   AddWindowsOnlyCodes(*t);
+  AddCompositeMarks(*t);
   return t;
 }
 
@@ -112,36 +158,40 @@ std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
       ++i;
       continue;
     }
+    // A lead byte takes the byte after it, whatever it is: a pair that is no character is one
+    // replacement. At the end of the text it is a replacement alone.
     if (i + 1 < n) {
-      if (char16_t u = t.pair[static_cast<std::size_t>((b - 0x80) << 8 | p[i + 1])]; u != 0) {
-        out[j++] = u;
-        i += 2;
-        continue;
-      }
+      const char16_t u = t.pair[static_cast<std::size_t>((b - 0x80) << 8 | p[i + 1])];
+      out[j++] = u != 0 ? u : kReplacement;
+      i += 2;
+      continue;
     }
-    out[j++] = kReplacement;  // one replacement per bad byte; the next byte starts afresh
+    out[j++] = kReplacement;
     ++i;
   }
   return j;
 }
 
-// Encodes code units up to the first zero unit, appending to `out`.
+// Encodes code units up to the first zero unit, appending to `out`. A base character followed by
+// a combining mark that together compose into a character of the code page becomes that
+// character; a second mark after them is a character of its own.
 void EncodeInto(std::u16string_view units, Text& out) {
   const Tables& t = GetTables();
   const std::size_t n = units.size();
   for (std::size_t i = 0; i < n; ++i) {
     char16_t u = units[i];
+    if (i + 1 < n && t.mark[units[i + 1]]) {
+      if (const char16_t composed = Composed(t, u, units[i + 1]); composed != 0) {
+        u = composed;
+        ++i;
+      }
+    }
     if (u < 0x80) {
       if (u == 0) break;
       out.push_back(static_cast<char>(u));
       continue;
     }
-    if (u >= 0xD800 && u <= 0xDFFF) {
-      // A surrogate pair is one character, which has no code-page 936 form.
-      if (u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) ++i;
-      out.push_back('?');
-      continue;
-    }
+    // Surrogates have no form (each unit of a pair is a "?" of its own); encode[] holds none.
     std::uint16_t code = t.encode[u];
     if (code == 0) {
       out.push_back('?');

@@ -2,10 +2,15 @@
 // GBK's characters, the euro sign at 80, the user-defined areas and a few other codes in the
 // private-use area U+E000..U+E864, and the lone byte FF as U+F8F5.
 //
-// Bad input never stops a conversion:
-//   - a GBK byte that does not begin a valid character becomes one U+003F "?" code unit, and the
-//     conversion goes on with the next byte (so an ASCII byte after a stray lead byte survives);
-//   - a UTF-16 code unit (or surrogate pair) without a code-page 936 form becomes one "?" byte.
+// Bad input never stops a conversion; it goes as Windows' conversion goes:
+//   - a lead byte (81..FE) takes the byte after it, whatever that is; a pair that is no character
+//     becomes one U+003F "?" code unit ("81 31" gives "?"), and a lead byte at the end one "?";
+//   - a UTF-16 code unit without a code-page 936 form becomes one "?" byte (each unit of a
+//     surrogate pair too); some units the code page does not hold are written as the code of
+//     another character, Windows' best fit (U+00C1 as A8 A2, the code of U+00E1);
+//   - a base character followed by a combining mark that together make a character with a form
+//     becomes that character ("e" and U+0300 give A8 A8, the code of U+00E8), as Windows'
+//     composite check does; other combining marks, and a second mark, are characters of their own.
 //
 // The mapping tables are built once, from the platform's converter (codepage_platform.h), on first
 // use; every later conversion is a table walk that copies runs of ASCII bytes one to one.

@@ -4,12 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "text/memory_advice.h"
 #include "text/text_chars.h"
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
 
 namespace vantrel {
 namespace {
@@ -296,15 +292,7 @@ namespace {
 Text TextWithRoom(Size n) {
   Text text;
   text.reserve(n);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
-  if (n >= 4 * kHuge) {
-    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
-    const std::uintptr_t last = (begin + n) & ~(kHuge - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-  }
-#endif
+  if (n >= 4 * kHugePageBytes) AdviseHugePages(text.data(), n);
   return text;
 }
 
@@ -316,53 +304,6 @@ Text BytesToText(const Bytes& bytes) {
   const std::string_view before = UpToFirstZero(all);
   Text text = TextWithRoom(before.size());
   text.append(before.data(), before.size());
-  return text;
-}
-
-namespace {
-
-// Bodies from this size on are copied piece by piece, each piece's pages given back at once.
-constexpr Size kPieceBytes = Size{1} << 20;
-
-// Hands the whole memory pages inside [from, to) back to the system; their bytes are dead. The
-// allocation stays the caller's: touching a page again gives a zero-filled one. Nowhere but Linux
-// it does nothing.
-std::uintptr_t ReleasePages(std::uintptr_t from, std::uintptr_t to) {
-#if defined(__linux__)
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const std::uintptr_t first = (from + page - 1) & ~(page - 1);
-  const std::uintptr_t last = to & ~(page - 1);
-  if (last <= first) return from;
-  madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-  return last;
-#else
-  (void)to;
-  return from;
-#endif
-}
-
-}  // namespace
-
-// The same text as BytesToText(const Bytes&); the pages of `bytes` already copied are given back
-// as the copy goes on, so the body and the text are never both held whole.
-Text BytesToText(Bytes&& bytes) {
-  if (bytes.size() < 4 * kPieceBytes) {
-    Text text = BytesToText(static_cast<const Bytes&>(bytes));
-    Bytes().swap(bytes);
-    return text;
-  }
-  const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const Size n = UpToFirstZero(all).size();
-  const char* data = all.data();
-  Text text = TextWithRoom(n);
-  auto released = reinterpret_cast<std::uintptr_t>(data);
-  for (Size done = 0; done < n;) {
-    const Size piece = std::min(kPieceBytes, n - done);
-    text.append(data + done, piece);
-    done += piece;
-    released = ReleasePages(released, reinterpret_cast<std::uintptr_t>(data + done));
-  }
-  Bytes().swap(bytes);
   return text;
 }
 

@@ -12,6 +12,10 @@
 //
 // Blanks are the byte 0x20 and the full-width space A1 A1. Comparison without regard to case
 // folds only the ASCII capitals A-Z, byte by byte.
+//
+// These routines are the library's interface, not only what the program itself needs: some, such
+// as ReadTextFromBytes, CharFromCode and BitOr, no path of the harvest calls. They stay, held to
+// their contract by the tests, for the library's other callers.
 #ifndef VANTREL_TEXT_TEXT_OPS_H_
 #define VANTREL_TEXT_TEXT_OPS_H_
 
@@ -70,11 +74,10 @@ Bytes BytesLeft(const Bytes& bytes, int count);
 Bytes TextToBytes(std::string_view text);
 // The bytes up to the first zero byte, as text. The two are one operation under two names.
 Text BytesToText(const Bytes& bytes);
-// The same, for a body that is not needed afterwards: `bytes` is left empty, and a large body's
-// memory is given back piece by piece while it is copied, so the two are never both held whole.
-Text BytesToText(Bytes&& bytes);
 Text ReadTextFromBytes(const Bytes& bytes);
+// The one byte `code & 0xFF` as a text; the empty text when that byte is 0.
 Text CharFromCode(int code);
+// The bitwise or of all `values`.
 int BitOr(std::initializer_list<int> values);
 
 }  // namespace vantrel

@@ -5,14 +5,12 @@
 
 namespace vantrel {
 
-CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
+CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+  // The caption is shown as it is written: never read as rich text.
+  setTextFormat(Qt::PlainText);
+  setText(text);
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void CaptionLabel::setText(const QString& text) {
-  text_ = text;
-  update();
 }
 
 void CaptionLabel::paintEvent(QPaintEvent* /*event*/) {
@@ -21,7 +19,7 @@ void CaptionLabel::paintEvent(QPaintEvent* /*event*/) {
   painter.setPen(Qt::black);
   painter.setFont(font());
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                   text_);
+                   text());
 }
 
 }  // namespace vantrel

@@ -1,28 +1,22 @@
 // A label that paints its own caption: black, left-aligned and vertically centred on one line,
-// over the button-face colour, without a border. It takes no focus and handles no input.
+// over the button-face colour, without a border. It takes no focus and handles no input. Being a
+// QLabel, it is what screen readers take it for: static text, and the label of its buddy.
 #ifndef VANTREL_APP_QT_CAPTION_LABEL_H_
 #define VANTREL_APP_QT_CAPTION_LABEL_H_
 
+#include <QLabel>
 #include <QString>
-#include <QWidget>
 
 namespace vantrel {
 
-class CaptionLabel final : public QWidget {
+class CaptionLabel final : public QLabel {
   Q_OBJECT
-  Q_PROPERTY(QString text READ text WRITE setText)
 
  public:
   explicit CaptionLabel(const QString& text, QWidget* parent = nullptr);
 
-  const QString& text() const { return text_; }
-  void setText(const QString& text);
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-
- private:
-  QString text_;
 };
 
 }  // namespace vantrel

@@ -1,8 +1,11 @@
 #include "app/qt/main_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPalette>
@@ -71,6 +74,12 @@ QPlainTextEdit* MakeResultBox(QWidget* parent) {
   return box;
 }
 
+// Screen readers expect a top-level window to say it is one; a plain widget says "client".
+QAccessibleInterface* WindowAccessibility(const QString& className, QObject* object) {
+  if (className != QLatin1String(MainWindow::staticMetaObject.className())) return nullptr;
+  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 QWidget* MakeControl(ControlKind kind, QWidget* parent) {
   switch (kind) {
     case ControlKind::kLabel:
@@ -92,6 +101,11 @@ MainWindow::MainWindow(HarvestRoutine harvest)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       harvest_(std::move(harvest)),
       services_(std::make_unique<QtWindowServices>(this)) {
+  static const bool accessibilityInstalled = [] {
+    QAccessible::installFactory(&WindowAccessibility);
+    return true;
+  }();
+  (void)accessibilityInstalled;
   setWindowTitle(QString::fromUtf8(kWindowCaption));
   setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel.svg")));
   setFixedSize(kWindowWidth, kWindowHeight);
@@ -100,7 +114,7 @@ MainWindow::MainWindow(HarvestRoutine harvest)
   setPalette(face);
   setAutoFillBackground(true);
   MakeControls();
-  ControlWidget(Control::编辑框1)->setFocus();
+  ControlWidget(kFirstFocus)->setFocus();
   connect(static_cast<QPushButton*>(ControlWidget(Control::按钮1)), &QPushButton::clicked, this,
           &MainWindow::OnStartClicked);
   connect(static_cast<QPushButton*>(ControlWidget(Control::按钮2)), &QPushButton::clicked, this,
@@ -121,6 +135,11 @@ void MainWindow::MakeControls() {
     controls_[IndexOf(row->control)] = widget;
   }
   resultBox_ = static_cast<QPlainTextEdit*>(ControlWidget(Control::超级编辑框1));
+  // Screen readers: the caption names the URL box, the result box has a name of its own.
+  static_cast<QLabel*>(ControlWidget(kCaptionLabel))->setBuddy(ControlWidget(kLabelledByCaption));
+  resultBox_->setAccessibleName(QString::fromUtf8(kResultBoxAccessibleName));
+  // Tab leaves the result box for the next tab stop instead of typing a tab into it.
+  resultBox_->setTabChangesFocus(true);
   // Tab moves through the tab stops in the stacking order.
   QWidget* previous = nullptr;
   for (const ControlDescription& row : kControls) {

@@ -67,11 +67,13 @@ class MainWindow final : public QWidget, public ControlTexts {
   void OnAboutClicked();
 
  private:
-  void MakeControls();
-  void FitOuterSize();
+  // The toolkit's steps of ControlTexts.
   Text ReadText(Control control) override;
   void WriteText(Control control, const Text& text) override;
   void InsertAtEnd(std::string_view gbk) override;
+
+  void MakeControls();
+  void FitOuterSize();
 
   HarvestRoutine harvest_;
   std::function<void()> onClosed_;

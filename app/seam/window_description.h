@@ -5,6 +5,8 @@
 #ifndef VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
 #define VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
 
+#include <array>
+
 #include "app/seam/window_services.h"
 
 namespace vantrel {
@@ -40,6 +42,7 @@ struct ControlRect {
   int top;
   int width;
   int height;
+  friend bool operator==(const ControlRect&, const ControlRect&) = default;
 };
 
 struct ControlDescription {
@@ -72,6 +75,35 @@ const ControlDescription& DescriptionOf(Control control);
 // The result box's face and size: 宋体 (SimSun) at 9 points.
 inline constexpr char kResultBoxFace[] = "宋体";
 inline constexpr int kResultBoxPointSize = 9;
+
+// What a screen reader announces. 标签1 is the URL box's label: the URL box is announced by the
+// label's caption. The result box has no caption of its own and is announced as 结果 ("result").
+inline constexpr Control kCaptionLabel = Control::标签1;
+inline constexpr Control kLabelledByCaption = Control::编辑框1;
+inline constexpr char kResultBoxAccessibleName[] = "结果";
+
+// The name a screen reader announces for `control` while the label shows its described caption:
+// the result box's own name, the label's caption for the URL box, else the control's caption.
+const char* AccessibleNameOf(Control control);
+
+// The tab stops in the order Tab visits them, starting from the URL box, where the focus starts:
+// the stacking order's tab stops, taken round from the URL box.
+inline constexpr Control kFirstFocus = Control::编辑框1;
+std::array<Control, 4> TabOrderFromFirstFocus();
+
+// Window geometry at `dpi` dots per inch: `pixels` (at 96) scaled and rounded to the nearest
+// pixel, halves away from zero. At 96 every figure is unchanged.
+constexpr int ScaleForDpi(int pixels, int dpi) {
+  const long long scaled = static_cast<long long>(pixels) * dpi;
+  return static_cast<int>(scaled >= 0 ? (scaled + 48) / 96 : -((-scaled + 48) / 96));
+}
+ControlRect ScaleForDpi(const ControlRect& rect, int dpi);
+
+// Where the outer rectangle of the window at `dpi` starts: the centring rule with the scaled size.
+constexpr Origin CentredOriginAtDpi(int screenWidth, int screenHeight, int dpi) {
+  return {(screenWidth - ScaleForDpi(kWindowWidth, dpi)) / 2,
+          (screenHeight - ScaleForDpi(kWindowHeight, dpi)) / 2};
+}
 
 }  // namespace vantrel
 

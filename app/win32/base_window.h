@@ -34,8 +34,10 @@ class BaseWindow {
     return self->HandleMessage(message, wParam, lParam);
   }
 
-  // Registers the class `className` (once per process) with `background` and `icon`.
-  static bool RegisterClassOnce(const wchar_t* className, HBRUSH background, HICON icon) {
+  // Registers the class `className` (once per process) with `background`, `icon` and
+  // `smallIcon` (where null, Windows shrinks `icon`).
+  static bool RegisterClassOnce(const wchar_t* className, HBRUSH background, HICON icon,
+                                HICON smallIcon) {
     WNDCLASSEXW windowClass{};
     if (GetClassInfoExW(GetModuleHandleW(nullptr), className, &windowClass)) return true;
     windowClass.cbSize = sizeof windowClass;
@@ -44,6 +46,7 @@ class BaseWindow {
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = background;
     windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
     windowClass.lpszClassName = className;
     return RegisterClassExW(&windowClass) != 0;
   }

@@ -1,5 +1,6 @@
 // 标签1: a text label that paints its own caption, left-aligned and vertically centred on one line,
-// in black on the button-face colour, in the default GUI font.
+// in black on the button-face colour, in the font given by WM_SETFONT (the default GUI font until
+// one is given).
 #ifndef VANTREL_APP_WIN32_CAPTION_LABEL_H_
 #define VANTREL_APP_WIN32_CAPTION_LABEL_H_
 
@@ -16,6 +17,8 @@ class CaptionLabel final : public BaseWindow<CaptionLabel> {
   friend class BaseWindow<CaptionLabel>;
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Paint();
+
+  HFONT font_ = nullptr;  // nullptr: the stock default GUI font
 };
 
 }  // namespace vantrel::win32

@@ -1,9 +1,13 @@
 #include "app/win32/main_window.h"
 
+#include <commctrl.h>
+#include <oleacc.h>
 #include <richedit.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "app/win32/accessible_names.h"
 #include "app/win32/app_icon.h"
 #include "app/win32/rich_edit_stream.h"
 #include "app/win32/wide_text.h"
@@ -27,8 +31,8 @@ HMENU IdOf(Control control) {
 }
 
 HWND MakeChild(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
-               const ControlDescription& description, HWND parent) {
-  const ControlRect& r = description.rect;
+               const ControlDescription& description, HWND parent, int dpi) {
+  const ControlRect r = ScaleForDpi(description.rect, dpi);
   return CreateWindowExW(exStyle, className, text.c_str(), style, r.left, r.top, r.width, r.height,
                          parent, IdOf(description.control), GetModuleHandleW(nullptr), nullptr);
 }
@@ -47,6 +51,22 @@ const wchar_t* LoadRichEditClass() {
   return className;
 }
 
+// The result box, as the dialog keys see it: a multi-line box wants Tab for itself, but here Tab
+// and Shift+Tab move on to the next tab stop, as in the other controls, so that the keyboard can
+// go round the window.
+LRESULT CALLBACK TabLeavesTheBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  LRESULT result = DefSubclassProc(box, message, wParam, lParam);
+  if (message == WM_GETDLGCODE) {
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (key != nullptr && key->wParam == VK_TAB &&
+        (key->message == WM_KEYDOWN || key->message == WM_CHAR)) {
+      result &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 int ControlId(Control control) { return 100 + static_cast<int>(control); }
@@ -57,16 +77,53 @@ MainWindow::MainWindow(HarvestRoutine harvest)
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::Create() {
-  if (!RegisterClassOnce(kClassName, GetSysColorBrush(COLOR_BTNFACE), AppIcon())) return false;
-  const Origin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  if (!CreateOfClass(kClassName, WideFromUtf8(kWindowCaption).c_str(), kWindowStyle, 0, origin.left,
-                     origin.top, kWindowWidth, kWindowHeight, nullptr, nullptr)) {
+  const AppIcons icons = AppIcon();
+  if (!RegisterClassOnce(kClassName, GetSysColorBrush(COLOR_BTNFACE), icons.icon,
+                         icons.smallIcon)) {
     return false;
   }
+  // The window opens at the screen's DPI; once made, it knows its own, which differs where the
+  // primary screen's differs from the system's.
+  dpi_ = ScreenDpi();
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  Origin origin = CentredOriginAtDpi(screenWidth, screenHeight, dpi_);
+  if (!CreateOfClass(kClassName, WideFromUtf8(kWindowCaption).c_str(), kWindowStyle, 0, origin.left,
+                     origin.top, ScaleForDpi(kWindowWidth, dpi_), ScaleForDpi(kWindowHeight, dpi_),
+                     nullptr, nullptr)) {
+    return false;
+  }
+  if (const int own = DpiOfWindow(window_); own != dpi_) {
+    dpi_ = own;
+    origin = CentredOriginAtDpi(screenWidth, screenHeight, dpi_);
+    SetWindowPos(window_, nullptr, origin.left, origin.top, ScaleForDpi(kWindowWidth, dpi_),
+                 ScaleForDpi(kWindowHeight, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  guiFont_ = std::make_unique<GuiFont>(dpi_);
   windowThread_ = GetCurrentThreadId();
   alive_ = true;
-  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-  return CreateControls();
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_->Handle()), 0);
+  if (!CreateControls()) return false;
+  // The annotations for screen readers go through COM; the window's thread joins an apartment
+  // for as long as it lives (a second join only counts up).
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  AnnotateForScreenReaders();
+  return true;
+}
+
+void MainWindow::AnnotateForScreenReaders() {
+  // The self-painted label is static text named by its caption, and the URL box's name is that
+  // caption too (the label stands beside it, but not before it in the stacking order, where the
+  // accessibility layer would look for it). Where the system keeps no annotations, screen readers
+  // see the controls' own names and roles: nothing else depends on these.
+  HWND label = ControlWindow(kCaptionLabel);
+  std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
+  caption.resize(static_cast<std::size_t>(
+      std::max(0, GetWindowTextW(label, caption.data(), static_cast<int>(caption.size())))));
+  AnnotateAccessibleRole(label, ROLE_SYSTEM_STATICTEXT);
+  AnnotateAccessibleName(label, caption);
+  AnnotateAccessibleName(ControlWindow(kLabelledByCaption), caption);
+  AnnotateAccessibleName(resultBox_, WideFromUtf8(kResultBoxAccessibleName));
 }
 
 bool MainWindow::CreateControls() {
@@ -78,8 +135,7 @@ bool MainWindow::CreateControls() {
     if (control == nullptr) return false;
     controls_[static_cast<std::size_t>(description.control)] = control;
     SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_->Handle()), FALSE);
     above = control;
   }
   return true;
@@ -89,7 +145,7 @@ HWND MainWindow::CreateControl(const ControlDescription& description) {
   const DWORD tabStop = description.tabStop ? WS_TABSTOP : 0;
   switch (description.kind) {
     case ControlKind::kLabel: {
-      const ControlRect& r = description.rect;
+      const ControlRect r = ScaleForDpi(description.rect, dpi_);
       if (!label_.Create(window_, CaptionOf(description).c_str(), r.left, r.top, r.width, r.height,
                          ControlId(description.control))) {
         return nullptr;
@@ -98,12 +154,12 @@ HWND MainWindow::CreateControl(const ControlDescription& description) {
     }
     case ControlKind::kPushButton:
       return MakeChild(L"BUTTON", CaptionOf(description), kButtonStyle | tabStop, 0, description,
-                       window_);
+                       window_, dpi_);
     case ControlKind::kRichTextBox:
       return CreateResultBox(description);
     case ControlKind::kEditBox: {
       HWND box = MakeChild(L"EDIT", CaptionOf(description), kEditStyle | tabStop, WS_EX_CLIENTEDGE,
-                           description, window_);
+                           description, window_, dpi_);
       if (box != nullptr) SendMessageW(box, EM_LIMITTEXT, 0, 0);  // the control's maximum
       return box;
     }
@@ -115,24 +171,30 @@ HWND MainWindow::CreateResultBox(const ControlDescription& description) {
   const wchar_t* className = LoadRichEditClass();
   if (className == nullptr) return nullptr;
   const DWORD style = kResultBoxStyle | (description.tabStop ? WS_TABSTOP : 0);
-  resultBox_ = MakeChild(className, L"", style, WS_EX_CLIENTEDGE, description, window_);
+  resultBox_ = MakeChild(className, L"", style, WS_EX_CLIENTEDGE, description, window_, dpi_);
   if (resultBox_ == nullptr && LoadLibraryW(L"riched32.dll") != nullptr) {
-    resultBox_ = MakeChild(L"RICHEDIT", L"", style, WS_EX_CLIENTEDGE, description, window_);
+    resultBox_ = MakeChild(L"RICHEDIT", L"", style, WS_EX_CLIENTEDGE, description, window_, dpi_);
   }
   if (resultBox_ != nullptr) SetUpResultBox();
   return resultBox_;
 }
 
-void MainWindow::SetUpResultBox() {
+void MainWindow::SetResultBoxFont(WPARAM which) {
   CHARFORMAT2W format{};
   format.cbSize = sizeof format;
   format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC |
                   CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED;
   format.dwEffects = CFE_AUTOCOLOR;
-  format.yHeight = kResultBoxPointSize * 20;  // twips: 180 for 9 points
+  // Twips, 180 for 9 points; the box turns them into pixels at the screen's DPI, so a window at
+  // another DPI asks for as many more or fewer.
+  format.yHeight = MulDiv(kResultBoxPointSize * 20, dpi_, ScreenDpi());
   format.bCharSet = DEFAULT_CHARSET;
   lstrcpynW(format.szFaceName, WideFromUtf8(kResultBoxFace).c_str(), LF_FACESIZE);
-  SendMessageW(resultBox_, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+  SendMessageW(resultBox_, EM_SETCHARFORMAT, which, reinterpret_cast<LPARAM>(&format));
+}
+
+void MainWindow::SetUpResultBox() {
+  SetResultBoxFont(SCF_DEFAULT);
   SendMessageW(resultBox_, EM_SETBKGNDCOLOR, 1, 0);
   SendMessageW(resultBox_, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
   SendMessageW(resultBox_, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
@@ -140,6 +202,7 @@ void MainWindow::SetUpResultBox() {
   SendMessageW(resultBox_, EM_SETMODIFY, FALSE, 0);
   SendMessageW(resultBox_, EM_SETEVENTMASK, 0, kResultBoxEvents);
   SendMessageW(resultBox_, EM_SETOPTIONS, ECOOP_OR, ECO_AUTOWORDSELECTION);
+  SetWindowSubclass(resultBox_, &TabLeavesTheBox, 0, 0);
 }
 
 WindowServices& MainWindow::Services() { return *services_; }
@@ -168,6 +231,7 @@ void MainWindow::WriteText(Control control, const Text& text) {
     StreamInText(target, wide);
   } else {
     SetWindowTextW(target, wide.c_str());
+    if (control == kCaptionLabel) AnnotateForScreenReaders();
   }
 }
 
@@ -209,6 +273,24 @@ void MainWindow::InsertAtEnd(std::string_view gbk) {
   lastInsertTick_ = GetTickCount();
 }
 
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  // The system suggests where the window goes at its new DPI; the controls and fonts follow.
+  dpi_ = dpi;
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  auto font = std::make_unique<GuiFont>(dpi_);
+  SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), 0);
+  for (const ControlDescription& description : kControls) {
+    HWND control = ControlWindow(description.control);
+    const ControlRect r = ScaleForDpi(description.rect, dpi_);
+    SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
+  }
+  guiFont_ = std::move(font);  // the controls no longer use the old one
+  SetResultBoxFont(SCF_ALL);
+  SetResultBoxFont(SCF_DEFAULT);
+}
+
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
@@ -238,7 +320,13 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       KillTimer(window_, kFlushTimer);
       FlushQueuedAppends();
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_DESTROY:
+      for (const Control control : {kCaptionLabel, kLabelledByCaption, Control::超级编辑框1}) {
+        ClearAccessibleAnnotations(ControlWindow(control));
+      }
       alive_ = false;
       PostQuitMessage(0);
       return 0;

@@ -18,6 +18,7 @@
 #include "app/seam/window_handlers.h"
 #include "app/win32/base_window.h"
 #include "app/win32/caption_label.h"
+#include "app/win32/window_dpi.h"
 
 namespace vantrel::win32 {
 
@@ -41,13 +42,17 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   ~MainWindow() override;
 
   // Creates the window, centred on the primary screen, and its five controls; it is not shown
-  // yet. False when the window or any control cannot be made.
+  // yet. False when the window or any control cannot be made. The window and its controls are
+  // the description's sizes scaled by the window's DPI; at 96 DPI they are the description's.
   bool Create();
 
   // The services for this window, callable from any thread.
   WindowServices& Services();
 
   HWND ControlWindow(Control control) const;
+
+  // The DPI the window is laid out for.
+  int Dpi() const { return dpi_; }
 
   // The click handlers of 按钮1 and 按钮2.
   void OnStartClicked();
@@ -71,6 +76,9 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   HWND CreateControl(const ControlDescription& description);
   HWND CreateResultBox(const ControlDescription& description);
   void SetUpResultBox();
+  void SetResultBoxFont(WPARAM which);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  void AnnotateForScreenReaders();
   void OnFlushRequested();
   Text ReadText(Control control) override;
   void WriteText(Control control, const Text& text) override;
@@ -78,6 +86,8 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
 
   HarvestRoutine harvest_;
   std::unique_ptr<WindowServices> services_;
+  int dpi_ = 96;
+  std::unique_ptr<GuiFont> guiFont_;
   CaptionLabel label_;              // 标签1 paints itself
   std::array<HWND, 5> controls_{};  // by Control
   HWND resultBox_ = nullptr;        // 超级编辑框1

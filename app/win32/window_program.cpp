@@ -19,7 +19,7 @@ void RunWindowProgram(MainWindow::HarvestRoutine harvest) {
   }
   ShowWindow(window->Window(), SW_SHOW);
   UpdateWindow(window->Window());
-  SetFocus(window->ControlWindow(Control::编辑框1));
+  SetFocus(window->ControlWindow(kFirstFocus));
 
   MSG message;
   int code = 0;

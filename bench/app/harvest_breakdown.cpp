@@ -110,10 +110,13 @@ int main(int argc, char** argv) {
   // As the road makes it (RegexObject::MatchTextsOf): for matches that can only be ASCII, the
   // byte image over the page itself; else the subject with its image or code units.
   const auto asciiBytes = engine->AsciiMatchBytes();
-  const auto subject =
-      handedOver && asciiBytes ? std::make_unique<const Subject>(std::move(page), *asciiBytes)
-      : handedOver ? std::make_unique<const Subject>(std::move(page), engine->NeedsImage())
-                   : std::make_unique<const Subject>(View(page), engine->NeedsImage());
+  const bool withImage = engine->NeedsImage();
+  const std::unique_ptr<const Subject> subject(
+      handedOver && asciiBytes ? new Subject(Subject::ForAsciiMatches(std::move(page), *asciiBytes))
+      : handedOver
+          ? new Subject(withImage ? Subject::WithImage(std::move(page))
+                                  : Subject::OfUnits(std::move(page)))
+          : new Subject(withImage ? Subject::WithImage(View(page)) : Subject::OfUnits(View(page))));
   image.Stop();
 
   Step scan;

@@ -29,6 +29,8 @@ TEST(ToPcre2Pattern, RewritesWhereTheLanguagesDiffer) {
       {"two digits: the back-reference nm, else n and a literal, else octal",
        u"\\12(a)\\12\\101\\21(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\12\\123",
        u"\\x0a(a)\\g{1}2\\g{1}01\\x11(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)\\g{12}\\g{12}3"},
+      {"quantified back-reference in a group of its own", u"(a)\\1*\\1{2}\\1{,2}\\1?",
+       u"(a)(?:\\g{1})*(?:\\g{1}){2}\\g{1}\\{,2}(?:\\g{1})?"},
       {"anchors on one line kept", u"^a$", u"^a$"},
       {"control escape", u"\\cA\\c1", u"\\cA\\\\c1"},
       {"unicode and hex escapes kept", u"\\u0041\\x41", u"\\u0041\\x41"},
@@ -37,6 +39,33 @@ TEST(ToPcre2Pattern, RewritesWhereTheLanguagesDiffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Pcre2Pattern out = ToPcre2Pattern(c.pattern);
+    ASSERT_TRUE(out.ok()) << out.error;
+    EXPECT_EQ(Narrow(out.text), Narrow(c.expected));
+    EXPECT_EQ(out.origin.size(), out.text.size() + 1);
+  }
+}
+
+// Ignoring case, characters beyond ASCII and classes are written out with what they match, and
+// PCRE2's own folding is turned off for them.
+TEST(ToPcre2Pattern, IgnoringCaseWritesOutTheFolds) {
+  struct Case {
+    const char* name;
+    std::u16string pattern;
+    std::u16string expected;
+  } cases[] = {
+      {"ASCII left to PCRE2", u"ab\\u0041", u"ab\\u0041"},
+      {"character with a case group", u"\u03B1", u"(?-i:[\\u0391\\u03B1])"},
+      {"character alone", u"\\u212A\\u4E2D", u"(?-i:\\u212A)(?-i:\\u4E2D)"},
+      {"escapes beyond ASCII", u"\\xE9\\351", u"(?-i:[\\u00C9\\u00E9])(?-i:[\\u00C9\\u00E9])"},
+      {"class with letters and a range", u"[^k\\u0430-\\u0431]",
+       u"(?-i:[^k\\u0430-\\u0431\\u004B\\u0410-\\u0411\\u0430-\\u0431])"},
+      {"class escapes and a last dash", u"[\\w-]", u"(?-i:[\\w\\-])"},
+      {"last dash stays no range", u"[a-c -]", u"(?-i:[a-c \\-\\u0041-\\u0043])"},
+      {"empty classes kept", u"[][^]", u"[][^]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Pcre2Pattern out = ToPcre2Pattern(c.pattern, {.ignoreCase = true});
     ASSERT_TRUE(out.ok()) << out.error;
     EXPECT_EQ(Narrow(out.text), Narrow(c.expected));
     EXPECT_EQ(out.origin.size(), out.text.size() + 1);

@@ -126,7 +126,7 @@ TEST(Engines, LinearAndGeneralEnginesAgree) {
           SCOPED_TRACE(std::string("pattern ") + pattern + (ignoreCase ? " ignoreCase" : "") +
                        (global ? " global" : "") + " round " + std::to_string(round) +
                        " subject \"" + Printable(text) + "\"");
-          const Subject withImage(text, true);
+          const Subject withImage = Subject::WithImage(text);
           const Found a = RunEngine(*linear, withImage, global);
           const Found b = RunEngine(*general, withImage, global);
           ASSERT_EQ(a.matches, b.matches);
@@ -207,7 +207,7 @@ TEST(Engines, RandomSubsetPatternsAgree) {
       const std::string text = MakeSubject(random);
       SCOPED_TRACE("pattern " + pattern + (ignoreCase ? " ignoreCase" : "") + " round " +
                    std::to_string(round) + " subject \"" + Printable(text) + "\"");
-      const Subject subject(text, true);
+      const Subject subject = Subject::WithImage(text);
       const Found a = RunEngine(*linear, subject, true);
       const Found b = RunEngine(*general, subject, true);
       ASSERT_EQ(a.matches, b.matches);
@@ -256,7 +256,7 @@ TEST(Engines, LiteralRunSearchFindsWhatTheWholeImageSearchFinds) {
       SCOPED_TRACE("pattern " + pattern + (ignoreCase ? " ignoreCase" : "") +
                    (global ? " global" : "") + " round " + std::to_string(round) + " subject \"" +
                    Printable(text) + "\"");
-      const Subject subject(text, true);
+      const Subject subject = Subject::WithImage(text);
       const Found a = RunEngine(*runs, subject, global);
       const Found b = RunEngine(*whole, subject, global);
       ASSERT_EQ(a.matches, b.matches);
@@ -299,7 +299,7 @@ TEST(Engines, LiteralRunSearchAtRunEdges) {
     auto general = MakeGeneralEngine(c.pattern, options);
     ASSERT_NE(runs, nullptr);
     ASSERT_NE(general, nullptr);
-    const Subject subject(c.subject, true);
+    const Subject subject = Subject::WithImage(c.subject);
     const Found a = RunEngine(*runs, subject, true);
     EXPECT_EQ(static_cast<int>(a.matches.size()), c.expected);
     EXPECT_EQ(a.matches, RunEngine(*general, subject, true).matches);
@@ -322,7 +322,7 @@ TEST(Engines, NonAsciiCodeUnitsMatchOnlyDotAndNegations) {
     SCOPED_TRACE(c.pattern);
     auto general = MakeGeneralEngine(c.pattern, {.ignoreCase = true});
     ASSERT_NE(general, nullptr);
-    const Subject subject(text, true);
+    const Subject subject = Subject::WithImage(text);
     MatchList list;
     ASSERT_TRUE(general->Execute(subject, true, list));
     EXPECT_EQ(static_cast<int>(list.matches.size()), c.expected);
@@ -352,7 +352,7 @@ TEST(Engines, NoDoubleByteCharacterFoldsOntoAnAsciiLetter) {
     }
   }
   ASSERT_GT(characters, 20000);
-  const Subject subject(page, true);
+  const Subject subject = Subject::WithImage(page);
   for (const char* pattern : {"[a-z]", "[^\\x00-\\x7f]"}) {
     SCOPED_TRACE(pattern);
     auto general = MakeGeneralEngine(pattern, {.ignoreCase = true});
@@ -418,7 +418,7 @@ TEST(Engines, GeneralEngineErrorCarriesPcre2sMessageAndOffset) {
 TEST(Engines, GeneralEngineStopsARunawaySearch) {
   auto engine = MakeGeneralEngine("(a|aa)+$", {});
   ASSERT_NE(engine, nullptr);
-  const Subject subject(std::string(64, 'a') + "!", false);
+  const Subject subject = Subject::OfUnits(std::string(64, 'a') + "!");
   MatchList list;
   EXPECT_FALSE(engine->Execute(subject, true, list));
   EXPECT_EQ(list.error, "match limit exceeded");

@@ -321,6 +321,9 @@ TEST(RegexObject, PatternLanguage) {
       {"double-byte literal in the pattern", "\xD6\xD0+", "x\xD6\xD0\xD6\xD0y", 1,
        "\xD6\xD0\xD6\xD0"},
       {"unset back-reference matches empty", "(a)?\\1b", "b", 1, "b"},
+      {"quantified unset back-reference matches empty", "(a)?\\1+b", "b", 1, "b"},
+      {"back-reference to an alternative not taken", "(?:(a)|b)\\1+c", "bc", 1, "bc"},
+      {"back-reference with a counted quantifier", "(a)?\\1{2,3}b", "b", 1, "b"},
       {"empty matches step one unit", "x*", "ab", 3, ""},
   };
   for (const Case& c : cases) {
@@ -354,6 +357,32 @@ TEST(RegexObject, PatternLanguageWithSettings) {
       {"Greek", GbkFromUtf8("Α"), GbkFromUtf8("α"), caseless, {GbkFromUtf8("α")}},
       {"full-width", GbkFromUtf8("ａ+"), GbkFromUtf8("Ａａ"), caseless, {GbkFromUtf8("Ａａ")}},
       {"Cyrillic range", GbkFromUtf8("[а-я]+"), GbkFromUtf8("Жж"), caseless, {GbkFromUtf8("Жж")}},
+      {"Kelvin sign is no k", "\\u212A", "kK", caseless, {}},
+      {"long s is no s", "\\u017F", "sS", caseless, {}},
+      {"ohm sign is no omega", "\\u2126", GbkFromUtf8("ωΩ"), caseless, {}},
+      {"capital theta symbol is no theta", "\\u03F4", GbkFromUtf8("θΘ"), caseless, {}},
+      {"range holding the Kelvin sign takes no k", "[\\u2100-\\u2130]+", "kK", caseless, {}},
+      {"negated Kelvin sign takes k", "[^\\u212A]", "k", caseless, {"k"}},
+      {"escaped omega takes the capital",
+       "\\u03C9",
+       GbkFromUtf8("Ω"),
+       caseless,
+       {GbkFromUtf8("Ω")}},
+      {"escaped Cyrillic range in a class",
+       "[\\u0430-\\u044F]+",
+       GbkFromUtf8("ЖжЁ"),
+       caseless,
+       {GbkFromUtf8("Жж")}},
+      {"negated class leaves out both cases", GbkFromUtf8("[^д]"), GbkFromUtf8("Дд"), caseless, {}},
+      {"ASCII class folds ASCII only", "[a-z]+", "KkY", caseless, {"KkY"}},
+      {"negated ASCII class", "[^k]", "Kk", caseless, {}},
+      {"last dash in a class", "[a-]+", "xA-a", caseless, {"A-a"}},
+      {"octal escape beyond ASCII", "\\350", GbkFromUtf8("è"), caseless, {GbkFromUtf8("è")}},
+      {"back-reference ignores case beyond ASCII",
+       GbkFromUtf8("(д)\\1"),
+       GbkFromUtf8("дД"),
+       caseless,
+       {GbkFromUtf8("дД")}},
       {"case kept when asked", GbkFromUtf8("д"), GbkFromUtf8("Д"), exact, {}},
       {"\\w stays ASCII", "\\w+", GbkFromUtf8("дДａ"), caseless, {}},
       {"\\d stays ASCII", "\\d", GbkFromUtf8("１"), caseless, {}},
@@ -480,19 +509,18 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreate) {
     SCOPED_TRACE(c.name);
     RegexObject created;
     const bool ran = created.Create(c.pattern, c.subject, kEmailSearch);
-    std::vector<Text> texts;
-    std::string error;
     Text handed = c.subject;
-    EXPECT_EQ(RegexObject::MatchTextsOf(c.pattern, std::move(handed), kEmailSearch, texts, error),
-              ran);
-    EXPECT_EQ(texts, created.MatchTexts());
-    EXPECT_EQ(error, created.error());
+    const FoundMatches found =
+        RegexObject::MatchTextsOf(c.pattern, std::move(handed), kEmailSearch);
+    EXPECT_EQ(found.ok(), ran);
+    EXPECT_EQ(found.texts(), created.MatchTexts());
+    EXPECT_EQ(found.error(), created.error());
   }
   RegexObject::MissingComponentForTesting missing;
-  std::vector<Text> texts;
-  std::string error;
-  EXPECT_FALSE(RegexObject::MatchTextsOf(EmailPattern, "a@b.c", kEmailSearch, texts, error));
-  EXPECT_EQ(error, "the regular-expression component could not be created");
+  const FoundMatches missed = RegexObject::MatchTextsOf(EmailPattern, "a@b.c", kEmailSearch);
+  EXPECT_FALSE(missed.ok());
+  EXPECT_TRUE(missed.texts().empty());
+  EXPECT_EQ(missed.error(), "the regular-expression component could not be created");
 }
 
 // The same over random mixes of ASCII, double-byte characters whose second byte looks like ASCII,
@@ -513,10 +541,9 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreateOverAnyMix) {
     SCOPED_TRACE("round " + std::to_string(round) + ": " + pattern);
     RegexObject created;
     ASSERT_TRUE(created.Create(pattern, MakeText(text), kEmailSearch));
-    std::vector<Text> texts;
-    std::string error;
-    ASSERT_TRUE(RegexObject::MatchTextsOf(pattern, MakeText(text), kEmailSearch, texts, error));
-    ASSERT_EQ(texts, created.MatchTexts());
+    const FoundMatches found = RegexObject::MatchTextsOf(pattern, MakeText(text), kEmailSearch);
+    ASSERT_TRUE(found.ok()) << found.error();
+    ASSERT_EQ(found.texts(), created.MatchTexts());
   }
 }
 

@@ -39,12 +39,12 @@ TEST(Subject, UnitsAndImageAgreeWithPlainConversion) {
     const int count = static_cast<int>(random() % 40);
     for (int k = 0; k < count; ++k) text += pieces[random() % std::size(pieces)];
     SCOPED_TRACE("round " + std::to_string(round));
-    const Subject subject(text, true);
+    const Subject subject = Subject::WithImage(text);
     const std::u16string expected = GbkToUtf16Units(text);
     ASSERT_EQ(subject.Units(), expected);
     ExpectImageOf(subject.Image(), expected);
     EXPECT_EQ(subject.GbkText(), Utf16UnitsToGbk(expected));
-    const Subject withoutImage(text, false);
+    const Subject withoutImage = Subject::OfUnits(text);
     for (std::size_t start = 0; start < expected.size(); start += 3) {
       const std::size_t length = std::min<std::size_t>(5, expected.size() - start);
       const Text want = Utf16UnitsToGbk(std::u16string_view(expected).substr(start, length));
@@ -64,12 +64,12 @@ TEST(Subject, HandedOverTextGivesTheSameSubject) {
     if (round % 3 == 0)
       for (char& c : text) c = static_cast<char>(c == 0 ? 1 : c);  // mostly without a zero byte
     SCOPED_TRACE("round " + std::to_string(round));
-    const Subject borrowed(text, true);
-    const Subject handedOver(MakeText(text), true);
+    const Subject borrowed = Subject::WithImage(text);
+    const Subject handedOver = Subject::WithImage(MakeText(text));
     ASSERT_EQ(handedOver.Image(), borrowed.Image());
     ASSERT_EQ(handedOver.Units(), borrowed.Units());
     ASSERT_EQ(handedOver.GbkText(), borrowed.GbkText());
-    const Subject plain(MakeText(text), false);
+    const Subject plain = Subject::OfUnits(MakeText(text));
     ASSERT_TRUE(plain.Image().empty());
     ASSERT_EQ(plain.Units(), borrowed.Units());
   }
@@ -83,7 +83,7 @@ TEST(Subject, ArbitraryBytesDecodeAsPlainConversion) {
     std::string text(static_cast<std::size_t>(random() % 600), 'x');
     for (char& c : text) c = static_cast<char>(1 + random() % 255);
     SCOPED_TRACE("round " + std::to_string(round));
-    const Subject subject(text, true);
+    const Subject subject = Subject::WithImage(text);
     const std::u16string expected = GbkToUtf16Units(text);
     ASSERT_EQ(subject.Units(), expected);
     ExpectImageOf(subject.Image(), expected);
@@ -109,13 +109,13 @@ TEST(Subject, BlocksOfCharactersBreakingOffAnywhere) {
     if (round % 5 == 0) text.insert(random() % (text.size() + 1), 1, '\0');
     SCOPED_TRACE("round " + std::to_string(round));
     const std::u16string expected = GbkToUtf16Units(UpToFirstZero(text));
-    const Subject borrowed(text, true);
+    const Subject borrowed = Subject::WithImage(text);
     ASSERT_EQ(borrowed.Units(), expected);
     ExpectImageOf(borrowed.Image(), expected);
-    const Subject handedOver(MakeText(text), true);
+    const Subject handedOver = Subject::WithImage(MakeText(text));
     ASSERT_EQ(handedOver.Image(), borrowed.Image());
     ASSERT_EQ(handedOver.Units(), expected);
-    ASSERT_EQ(Subject(text, false).Units(), expected);
+    ASSERT_EQ(Subject::OfUnits(text).Units(), expected);
   }
 }
 
@@ -129,17 +129,17 @@ TEST(Subject, UnitsMadeOnFirstUseWhateverAsksFirst) {
       std::string(20, 'z') + "\xD6\xD0";
   const std::u16string expected = GbkToUtf16Units(text);
   {
-    const Subject subject(text, true);
+    const Subject subject = Subject::WithImage(text);
     EXPECT_EQ(subject.TextOf(1, 4), Utf16UnitsToGbk(std::u16string_view(expected).substr(1, 4)));
     EXPECT_EQ(subject.Units(), expected);
   }
   {
-    const Subject subject(text, true);
+    const Subject subject = Subject::WithImage(text);
     EXPECT_EQ(subject.GbkText(), Utf16UnitsToGbk(expected));
     EXPECT_EQ(subject.Units(), expected);
   }
   {
-    const Subject subject(text, true);
+    const Subject subject = Subject::WithImage(text);
     EXPECT_EQ(subject.TextOf(0, 1), "a");  // an ASCII stretch comes from the image alone
     EXPECT_EQ(subject.Units(), expected);
     EXPECT_EQ(subject.Size(), expected.size());
@@ -154,13 +154,13 @@ TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
   std::string text;
   while (text.size() < (std::size_t{9} << 20)) text += pieces[random() % std::size(pieces)];
   const std::u16string expected = GbkToUtf16Units(text);
-  const Subject withImage(text, true);
+  const Subject withImage = Subject::WithImage(text);
   ASSERT_EQ(withImage.Size(), expected.size());
   ExpectImageOf(withImage.Image(), expected);
   EXPECT_TRUE(withImage.Units() == expected);
-  const Subject plain(text, false);
+  const Subject plain = Subject::OfUnits(text);
   EXPECT_TRUE(plain.Units() == expected);
-  const Subject handedOver(MakeText(text), true);
+  const Subject handedOver = Subject::WithImage(MakeText(text));
   EXPECT_TRUE(handedOver.Image() == withImage.Image());
   EXPECT_TRUE(handedOver.Units() == expected);
 }
@@ -168,47 +168,71 @@ TEST(Subject, LargeTextGivesTheSameUnitsAndImage) {
 // A subject made for ASCII matches is the text with the second bytes that could pass for match
 // bytes turned into 0x80, at byte offsets; where a byte alone decodes to one of the match bytes
 // ("?" here) it is the image with code-unit offsets instead. Neither has code units: asking for
-// them is a fault of the caller and ends the program.
-TEST(SubjectDeathTest, MadeForAsciiMatchesHoldsAnImageAlone) {
-  // A double-byte character with "@" for its second byte, 中, a lone first byte before "-", Ａ, €,
-  // "a@b".
+// them, or for the text of a stretch that is not ASCII, gives the empty value.
+TEST(Subject, MadeForAsciiMatchesHoldsAnImageAlone) {
+  // A double-byte character with "@" for its second byte, 中, a first byte that takes the "-" after
+  // it into one "?", Ａ, €, "a@b".
   const std::string text =
       "\xA1@\xD6\xD0\x81-\xA3\xC1\x80"
       "a@b";
   std::array<bool, 256> wordAndAt{};
   for (const char c : std::string("@_0123456789abcdefghijklmnopqrstuvwxyz"))
     wordAndAt[static_cast<unsigned char>(c)] = true;
-  const Subject bytes(MakeText(text), wordAndAt);
+  const Subject bytes = Subject::ForAsciiMatches(MakeText(text), wordAndAt);
   EXPECT_EQ(bytes.Image(),
             "\xA1\x80\xD6\xD0\x81-\xA3\xC1\x80"
             "a@b");
   EXPECT_EQ(bytes.TextOf(9, 3), "a@b");
-  EXPECT_DEATH(bytes.Units(), "");
-  EXPECT_DEATH(bytes.TextOf(0, 2), "");
+  EXPECT_TRUE(bytes.Units().empty());
+  EXPECT_EQ(bytes.TextOf(0, 2), "");
+  EXPECT_EQ(bytes.TextOf(8, 2), "");
+  EXPECT_TRUE(bytes.GbkText().empty());
 
   std::array<bool, 256> withQuestionMark = wordAndAt;
   withQuestionMark['?'] = true;
-  const Subject image(MakeText(text), withQuestionMark);
-  const Subject kept(MakeText(text), true);
+  const Subject image = Subject::ForAsciiMatches(MakeText(text), withQuestionMark);
+  const Subject kept = Subject::WithImage(MakeText(text));
   EXPECT_EQ(image.Image(), kept.Image());
-  EXPECT_EQ(image.TextOf(6, 3), "a@b");
-  EXPECT_DEATH(image.Units(), "");
+  EXPECT_EQ(image.TextOf(5, 3), "a@b");
+  EXPECT_TRUE(image.Units().empty());
+  EXPECT_EQ(image.TextOf(0, 2), "");
+}
+
+// A first byte takes the byte after it even when that is a digit or a blank ("?" for the two), so
+// a match byte there is masked like any second byte: "1a@b" does not begin at the "1".
+TEST(Subject, ByteImageMasksAsciiBytesTakenByAFirstByte) {
+  std::array<bool, 256> wordAndAt{};
+  for (const char c : std::string("@_0123456789abcdefghijklmnopqrstuvwxyz"))
+    wordAndAt[static_cast<unsigned char>(c)] = true;
+  const std::string text =
+      "\x81"
+      "1a@b \xD6"
+      "2 " +
+      std::string(20, 'x') +
+      "\xFE"
+      "3";
+  const Subject bytes = Subject::ForAsciiMatches(MakeText(text), wordAndAt);
+  EXPECT_EQ(bytes.Image(),
+            "\x81\x80"
+            "a@b \xD6\x80 " +
+                std::string(20, 'x') + "\xFE\x80");
+  EXPECT_EQ(bytes.TextOf(2, 3), "a@b");
 }
 
 TEST(Subject, StopsAtZeroByteAndMakesImageOnlyOnRequest) {
-  const Subject withZero(std::string_view("ab\0\xD6\xD0", 5), true);
+  const Subject withZero = Subject::WithImage(std::string_view("ab\0\xD6\xD0", 5));
   EXPECT_EQ(withZero.Units(), u"ab");
   EXPECT_EQ(withZero.Image(), "ab");
-  const Subject leadBeforeZero(std::string_view("abcdefgh\xD6\0x", 11), true);
+  const Subject leadBeforeZero = Subject::WithImage(std::string_view("abcdefgh\xD6\0x", 11));
   EXPECT_EQ(leadBeforeZero.Units(), u"abcdefgh?");
-  const Subject noImage("\xD6\xD0x", false);
+  const Subject noImage = Subject::OfUnits("\xD6\xD0x");
   EXPECT_EQ(noImage.Units(), u"\u4E2Dx");
   EXPECT_TRUE(noImage.Image().empty());
-  const Subject empty("", true);
+  const Subject empty = Subject::WithImage("");
   EXPECT_EQ(empty.Size(), 0u);
   EXPECT_TRUE(empty.GbkText().empty());
   EXPECT_TRUE(empty.Units().empty());
-  const Subject zeroFirst(std::string_view("\0\xD6\xD0", 3), true);
+  const Subject zeroFirst = Subject::WithImage(std::string_view("\0\xD6\xD0", 3));
   EXPECT_EQ(zeroFirst.Size(), 0u);
   EXPECT_TRUE(zeroFirst.Units().empty());
   EXPECT_TRUE(zeroFirst.GbkText().empty());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/fetch_settings.h"
+#include "net/user_agent.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/tls_fixture.h"
 #include "text/text_ops.h"

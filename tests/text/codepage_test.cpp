@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace vantrel {
 namespace {
@@ -35,8 +37,8 @@ TEST(Utf16ToGbk, EndsAtZeroUnitAndIgnoresOddByte) {
       {"odd final byte ignored", B({0x61, 0, 0x62}), "a"},
       {"no terminator needed", B({0x61, 0, 0x62, 0}), "ab"},
       {"euro sign is byte 80", B({0xAC, 0x20}), "\x80"},
-      {"no code-page form becomes ?", B({0x00, 0xAC}), "?"},          // U+AC00, a Hangul syllable
-      {"surrogate pair is one ?", B({0x3D, 0xD8, 0x00, 0xDE}), "?"},  // U+1F600
+      {"no code-page form becomes ?", B({0x00, 0xAC}), "?"},  // U+AC00, a Hangul syllable
+      {"surrogate pair is a ? a unit", B({0x3D, 0xD8, 0x00, 0xDE}), "??"},  // U+1F600
       {"lone surrogate is ?", B({0x3D, 0xD8, 0x61, 0}), "?a"},
   };
   for (const Case& c : cases) {
@@ -45,15 +47,113 @@ TEST(Utf16ToGbk, EndsAtZeroUnitAndIgnoresOddByte) {
   }
 }
 
-// A byte that does not begin a valid code-page 936 character becomes one "?" (U+003F), and the
-// conversion goes on with the next byte, so an ASCII letter after a stray lead byte survives.
-TEST(GbkToUtf16Units, InvalidBytesBecomeQuestionMarkOneEach) {
-  EXPECT_EQ(GbkToUtf16Units("\x81\x20"
-                            "a"),
-            u"? a");
-  EXPECT_EQ(GbkToUtf16Units("x\xD6"), u"x?");  // a lead byte at the very end
-  EXPECT_EQ(GbkToUtf16Units("\xD6\xD0\xA1\xA1\xA3\xB1"), u"中\u3000１");
-  EXPECT_EQ(GbkToUtf16Units("ab\0cd"), u"ab");
+// The composite check: a base and the combining mark after it become the one character they
+// compose into when the code page has a form for it (its own or its best fit); a mark that
+// composes into nothing with a form, and a second mark, stay characters of their own ("?").
+TEST(Utf16UnitsToGbk, BaseAndCombiningMarkBecomeTheComposedCharacter) {
+  struct Case {
+    const char* name;
+    std::u16string units;
+    Text expected;
+  } cases[] = {
+      {"e and grave", u"e\u0300", "\xA8\xA8"},
+      {"a and acute", u"a\u0301", "\xA8\xA2"},
+      {"u, diaeresis and macron: one mark composes", u"u\u0308\u0304", "\xA8\xB9?"},
+      {"u with diaeresis and macron", u"\u00FC\u0304", "\xA8\xB5"},
+      {"A and acute: best fit of U+00C1", u"A\u0301", "\xA8\xA2"},
+      {"U with diaeresis and grave: best fit of U+01DB", u"\u00DC\u0300", "\xA8\xB8"},
+      {"Y and acute: best fit of U+00DD is Y", u"Y\u0301", "Y"},
+      {"Cyrillic ie and diaeresis", u"\u0435\u0308", "\xA7\xD7"},
+      {"equals and long solidus", u"=\u0338", "\xA1\xD9"},
+      {"katakana ka and voicing mark", u"\u30AB\u3099", "\xA5\xAC"},
+      {"no composed form in the code page", u"a\u0308", "a?"},
+      {"mark with nothing before it", u"\u0301e", "?e"},
+      {"composed, then a mark that adds nothing", u"e\u0301\u0301", "\xA8\xA6?"},
+      {"mark after a zero unit is not read", std::u16string(u"e\0\u0300", 3), "e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf16UnitsToGbk(c.units), c.expected);
+  }
+}
+
+// Every pair that composes into a character the code page holds gives that character's code.
+TEST(Utf16UnitsToGbk, EveryCompositePairOfTheCodePage) {
+  struct Composite {
+    char16_t base;
+    char16_t mark;
+    char16_t composed;
+  } composites[] = {
+#include "text/cp936_composites.inc"
+  };
+  int held = 0;
+  for (const Composite& c : composites) {
+    const Text composed = Utf16UnitsToGbk(std::u16string(1, c.composed));
+    SCOPED_TRACE(static_cast<int>(c.composed));
+    if (composed == "?") continue;
+    ++held;
+    EXPECT_EQ(Utf16UnitsToGbk(std::u16string{c.base, c.mark}), composed);
+  }
+  EXPECT_GT(held, 80);
+}
+
+// A lead byte (81..FE) takes the byte after it whatever that is, as Windows' conversion does: a
+// pair that is no character becomes one "?" (U+003F), the second byte with it even when it is
+// ASCII. A lead byte before the end of the text is a "?" alone.
+TEST(GbkToUtf16Units, LeadByteTakesTheNextByte) {
+  struct Case {
+    const char* name;
+    std::string_view gbk;
+    std::u16string expected;
+  } cases[] = {
+      {"lead before a digit", "\x81\x31", u"?"},
+      {"lead before a blank, then a letter",
+       "\x81\x20"
+       "a",
+       u"?a"},
+      {"lead before 7F",
+       "\x81\x7F"
+       "b",
+       u"?b"},
+      {"lead before FF, which alone is U+F8F5",
+       "\xD6\xFF"
+       "b",
+       u"?b"},
+      {"lead at the very end", "x\xD6", u"x?"},
+      {"lead before the zero byte",
+       std::string_view("\xD6\0"
+                        "1",
+                        3),
+       u"?"},
+      {"valid pairs", "\xD6\xD0\xA1\xA1\xA3\xB1", u"中\u3000１"},
+      {"zero byte ends the text", std::string_view("ab\0cd", 5), u"ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(GbkToUtf16Units(c.gbk), c.expected);
+  }
+}
+
+// Windows writes some code units that the code page does not hold as the code of another
+// character (its best fit); that code converts back to the other character.
+TEST(Utf16UnitsToGbk, BestFitCodes) {
+  struct Case {
+    const char* name;
+    char16_t unit;
+    Text expected;
+    char16_t back;
+  } cases[] = {
+      {"compatibility ideograph", 0xF9C3, "\xDF\x7C", 0x907C},
+      {"circled ideograph sun", 0x3290, "\xC8\xD5", 0x65E5},
+      {"capital A acute as small", 0x00C1, "\xA8\xA2", 0x00E1},
+      {"yen sign as fullwidth", 0x00A5, "\xA3\xA4", 0xFFE5},
+      {"superscript two as digit", 0x00B2, "2", u'2'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Utf16UnitsToGbk(std::u16string(1, c.unit)), c.expected);
+    EXPECT_EQ(GbkToUtf16Units(c.expected), std::u16string(1, c.back));
+  }
 }
 
 // The lone bytes 80 and FF are characters of their own in Windows' code page 936: its published

@@ -249,35 +249,5 @@ TEST(Making, BlanksBytesAndConversions) {
   EXPECT_EQ(BitOr({static_cast<int>(0x80000000u), 0x10}), static_cast<int>(0x80000010u));
 }
 
-// A body handed over for good gives the same text as a borrowed one, whatever its size against
-// the pieces it is copied in and wherever its first zero byte lies; the body is left empty.
-TEST(BytesToText, HandedOverBodyGivesTheSameText) {
-  const std::size_t mb = std::size_t{1} << 20;
-  struct Case {
-    std::size_t size;
-    std::size_t zeroAt;  // size: no zero byte
-  } cases[] = {{0, 0},
-               {3, 3},
-               {3, 1},
-               {4 * mb - 1, 4 * mb - 1},
-               {4 * mb, 4 * mb},
-               {5 * mb + 7, 2 * mb + 4095},
-               {6 * mb + 4097, 6 * mb + 4097},
-               {5 * mb, 0},
-               {5 * mb, 5 * mb - 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE("size " + std::to_string(c.size) + " zero at " + std::to_string(c.zeroAt));
-    Bytes body(c.size);
-    for (std::size_t i = 0; i < c.size; ++i) body[i] = static_cast<std::uint8_t>(1 + i % 251);
-    if (c.zeroAt < c.size) body[c.zeroAt] = 0;
-    const Text expected = BytesToText(static_cast<const Bytes&>(body));
-    ASSERT_EQ(expected.size(), std::min(c.size, c.zeroAt));
-    const Text text = BytesToText(std::move(body));
-    EXPECT_TRUE(body.empty());  // NOLINT(bugprone-use-after-move): left empty on purpose
-    ASSERT_EQ(text.size(), expected.size());
-    EXPECT_TRUE(text == expected);
-  }
-}
-
 }  // namespace
 }  // namespace vantrel

@@ -46,5 +46,49 @@ TEST(WindowDescription, CentredOriginTruncatesTowardZero) {
   }
 }
 
+TEST(WindowDescription, ScaledForDpiRoundsHalvesAwayFromZero) {
+  struct Case {
+    int pixels, dpi, scaled;
+  } const cases[] = {
+      {462, 96, 462},  {394, 96, 394},                    // 96 DPI changes nothing
+      {462, 144, 693}, {394, 144, 591}, {109, 144, 164},  // 163.5 rounds up
+      {462, 120, 578},                                    // 577.5 rounds up
+      {317, 192, 634}, {0, 144, 0},     {-31, 144, -47},  // -46.5 rounds away from zero
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScaleForDpi(c.pixels, c.dpi), c.scaled) << c.pixels << " at " << c.dpi;
+  }
+  EXPECT_EQ(ScaleForDpi(ControlRect{16, 64, 317, 256}, 144), (ControlRect{24, 96, 476, 384}));
+  for (const ControlDescription& row : kControls) {
+    EXPECT_EQ(ScaleForDpi(row.rect, 96), row.rect) << row.name;
+  }
+}
+
+TEST(WindowDescription, CentredAtDpiCentresTheScaledSize) {
+  EXPECT_EQ(CentredOriginAtDpi(1024, 768, 96), CentredOrigin(1024, 768));
+  EXPECT_EQ(CentredOriginAtDpi(1024, 768, 144), (Origin{165, 88}));  // (1024-693)/2, (768-591)/2
+  EXPECT_EQ(CentredOriginAtDpi(1536, 1152, 144), (Origin{421, 280}));
+}
+
+TEST(WindowDescription, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
+  struct Case {
+    Control control;
+    const char* name;
+  } const cases[] = {
+      {Control::标签1, "网址"},     {Control::编辑框1, "网址"},   {Control::超级编辑框1, "结果"},
+      {Control::按钮1, "开始获取"}, {Control::按钮2, "关于作者"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(AccessibleNameOf(c.control)), c.name) << DescriptionOf(c.control).name;
+  }
+  EXPECT_EQ(DescriptionOf(kCaptionLabel).kind, ControlKind::kLabel);
+}
+
+TEST(WindowDescription, TabGoesRoundTheStackingOrdersTabStopsFromTheUrlBox) {
+  const std::array<Control, 4> expected = {Control::编辑框1, Control::按钮1, Control::按钮2,
+                                           Control::超级编辑框1};
+  EXPECT_EQ(TabOrderFromFirstFocus(), expected);
+}
+
 }  // namespace
 }  // namespace vantrel

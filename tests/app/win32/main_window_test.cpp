@@ -4,16 +4,19 @@
 #include "app/win32/main_window.h"
 
 #include <gtest/gtest.h>
+#include <oleacc.h>
 #include <richedit.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/win32/accessible_names.h"
 #include "app/win32/message_box.h"
 #include "app/win32/wide_text.h"
 #include "text/codepage.h"
@@ -64,6 +67,44 @@ std::wstring TitleOf(HWND window) {
   wchar_t text[64] = {};
   GetWindowTextW(window, text, 64);
   return text;
+}
+
+// The test process asks to be told each display's own DPI, as vantrel.exe does through its
+// manifest, so that the system does not scale its windows as bitmaps. Made before any window.
+const bool kDpiAware = [] {
+  using Call = BOOL(WINAPI*)(HANDLE);
+  FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext");
+  if (found != nullptr) {
+    auto call = reinterpret_cast<Call>(reinterpret_cast<void*>(found));
+    if (call(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) return true;
+  }
+  return SetProcessDPIAware() != FALSE;
+}();
+
+// The DPI the test's display is set to: VANTREL_EXPECT_DPI, else 96.
+int ExpectedDpi() {
+  const char* value = std::getenv("VANTREL_EXPECT_DPI");
+  return value != nullptr ? std::atoi(value) : 96;
+}
+
+RECT PlaceInClient(HWND control) {
+  RECT place;
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+LONG FontHeightOf(HWND control) {
+  LOGFONTW face{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof face, &face);
+  return face.lfHeight;
+}
+
+LONG ResultBoxTwips(HWND box) {
+  CHARFORMAT2W format{};
+  format.cbSize = sizeof format;
+  SendMessageW(box, EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+  return format.yHeight;
 }
 
 class Win32MainWindowTest : public ::testing::Test {
@@ -170,6 +211,171 @@ TEST_F(Win32MainWindowTest, ControlsInStackingOrderWithTheirPlacesTextsAndTabSto
     child = GetWindow(child, GW_HWNDNEXT);
   }
   EXPECT_EQ(child, nullptr) << "no control beyond the five";
+}
+
+// Every control where the description puts it, scaled by `dpi`.
+void ExpectLaidOutAt(const MainWindow& window, int dpi) {
+  for (const ControlDescription& row : kControls) {
+    SCOPED_TRACE(row.name);
+    const ControlRect r = ScaleForDpi(row.rect, dpi);
+    const RECT place = PlaceInClient(window.ControlWindow(row.control));
+    EXPECT_EQ(place.left, r.left);
+    EXPECT_EQ(place.top, r.top);
+    EXPECT_EQ(place.right - place.left, r.width);
+    EXPECT_EQ(place.bottom - place.top, r.height);
+  }
+}
+
+using Win32MainWindowDpi = Win32MainWindowTest;
+
+// Run at 96 DPI with the other tests, and at 144 in a prefix of its own.
+TEST_F(Win32MainWindowDpi, LaidOutAtTheDisplaysDpiAndCentredByTheSameRule) {
+  ASSERT_TRUE(kDpiAware);
+  const int dpi = ExpectedDpi();
+  ASSERT_EQ(window_.Dpi(), dpi);
+  struct Case {
+    int dpi, width, height;
+    RECT label, resultBox;
+  } const cases[] = {
+      {96, 462, 394, {16, 8, 72, 32}, {16, 64, 333, 320}},
+      {144, 693, 591, {24, 12, 108, 48}, {24, 96, 500, 480}},
+  };
+  for (const Case& c : cases) {
+    if (c.dpi != dpi) continue;
+    RECT outer;
+    ASSERT_TRUE(GetWindowRect(window_.Window(), &outer));
+    EXPECT_EQ(outer.right - outer.left, c.width);
+    EXPECT_EQ(outer.bottom - outer.top, c.height);
+    const Origin origin = CentredOrigin(GetSystemMetrics(SM_CXSCREEN) - c.width + kWindowWidth,
+                                        GetSystemMetrics(SM_CYSCREEN) - c.height + kWindowHeight);
+    EXPECT_EQ(outer.left, origin.left);
+    EXPECT_EQ(outer.top, origin.top);
+    const RECT label = PlaceInClient(window_.ControlWindow(Control::标签1));
+    EXPECT_TRUE(EqualRect(&label, &c.label));
+    const RECT resultBox = PlaceInClient(box());
+    EXPECT_TRUE(EqualRect(&resultBox, &c.resultBox));
+  }
+  ExpectLaidOutAt(window_, dpi);
+  // 9 points at the screen's DPI: 180 twips, give or take the box's rounding to whole pixels.
+  EXPECT_NEAR(ResultBoxTwips(box()), 180, 20);
+  // The stock GUI font at 96 DPI, as ever; a font made for the DPI otherwise.
+  const auto stock = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  for (const ControlDescription& row : kControls) {
+    if (row.control == Control::超级编辑框1) continue;  // its face is its own
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(window_.ControlWindow(row.control), WM_GETFONT, 0, 0));
+    EXPECT_EQ(font == stock, dpi == 96) << row.name;
+  }
+  std::printf("at %d DPI: GUI font height %ld\n", dpi,
+              FontHeightOf(window_.ControlWindow(Control::标签1)));
+}
+
+TEST_F(Win32MainWindowDpi, DpiChangeMovesToTheSuggestedRectangleAndLaysOutAgain) {
+  const int before = window_.Dpi();
+  const LONG fontBefore = FontHeightOf(window_.ControlWindow(Control::标签1));
+  const LONG twipsBefore = ResultBoxTwips(box());
+  const int after = before == 96 ? 144 : 96;
+  RECT suggested = {40, 30, 40 + ScaleForDpi(kWindowWidth, after),
+                    30 + ScaleForDpi(kWindowHeight, after)};
+  SendMessageW(window_.Window(), WM_DPICHANGED, MAKEWPARAM(after, after),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(window_.Dpi(), after);
+  RECT outer;
+  GetWindowRect(window_.Window(), &outer);
+  EXPECT_TRUE(EqualRect(&outer, &suggested));
+  ExpectLaidOutAt(window_, after);
+  // Fonts made again: the GUI font and the result box's 9 points scale with the DPI.
+  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::标签1)), MulDiv(fontBefore, after, before));
+  EXPECT_NEAR(ResultBoxTwips(box()), MulDiv(kResultBoxPointSize * 20, after, ScreenDpi()), 20);
+
+  // And back: the window is as it was made.
+  suggested = {40, 30, 40 + ScaleForDpi(kWindowWidth, before),
+               30 + ScaleForDpi(kWindowHeight, before)};
+  SendMessageW(window_.Window(), WM_DPICHANGED, MAKEWPARAM(before, before),
+               reinterpret_cast<LPARAM>(&suggested));
+  ExpectLaidOutAt(window_, before);
+  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::标签1)), fontBefore);
+  EXPECT_NEAR(ResultBoxTwips(box()), twipsBefore, 20);
+}
+
+// What the accessibility layer answers for `control`: its name and role.
+struct Seen {
+  bool answered = false;
+  std::wstring name;
+  long role = 0;
+};
+
+Seen AccessibleOf(HWND control) {
+  Seen seen;
+  IAccessible* object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                        __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&object)))) {
+    return seen;
+  }
+  seen.answered = true;
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR name = nullptr;
+  if (object->get_accName(self, &name) == S_OK && name != nullptr) seen.name = name;
+  SysFreeString(name);
+  VARIANT role;
+  VariantInit(&role);
+  if (object->get_accRole(self, &role) == S_OK && role.vt == VT_I4) seen.role = role.lVal;
+  object->Release();
+  return seen;
+}
+
+// Whether this system keeps dynamic annotations: Wine's oleacc answers E_NOTIMPL.
+bool AnnotationsKept(HWND parent) {
+  HWND scratch = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 1, 1, parent, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  const bool kept = AnnotateAccessibleName(scratch, L"x");
+  DestroyWindow(scratch);
+  return kept;
+}
+
+TEST_F(Win32MainWindowTest, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
+  EXPECT_NE(SendMessageW(window_.ControlWindow(Control::标签1), WM_GETDLGCODE, 0, 0) & DLGC_STATIC,
+            0);
+  const bool kept = AnnotationsKept(window_.Window());
+  if (!kept) {
+    std::printf(
+        "No dynamic annotations on this system (Wine's oleacc answers E_NOTIMPL): the names of "
+        "the URL box and the result box and the label's static-text role cannot be read here; "
+        "the label's name and the buttons' are their window texts.\n");
+  }
+  struct Row {
+    Control control;
+    const wchar_t* name;
+    long role;          // 0: whatever the system's default is
+    bool byAnnotation;  // only an annotation gives this name and role
+  } const rows[] = {
+      {Control::标签1, L"网址", 0, false},
+      {Control::标签1, L"网址", ROLE_SYSTEM_STATICTEXT, true},
+      {Control::按钮2, L"关于作者", 0, false},
+      {Control::超级编辑框1, L"结果", 0, true},
+      {Control::编辑框1, L"网址", ROLE_SYSTEM_TEXT, true},
+      {Control::按钮1, L"开始获取", 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(DescriptionOf(row.control).name);
+    const Seen seen = AccessibleOf(window_.ControlWindow(row.control));
+    ASSERT_TRUE(seen.answered);
+    if (row.byAnnotation && !kept) continue;
+    EXPECT_EQ(seen.name, row.name);
+    if (row.role != 0) {
+      EXPECT_EQ(seen.role, row.role);
+    }
+  }
+  // A new caption renames the label, and the URL box with it.
+  services().WriteControlText(Control::标签1, GbkFromUtf8("地址"));
+  EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::标签1)).name, L"地址");
+  if (kept) {
+    EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::编辑框1)).name, L"地址");
+  }
 }
 
 TEST_F(Win32MainWindowTest, WholeTextWritesAndReadsKeepCodePage936Text) {

@@ -258,6 +258,27 @@ void CheckFrame(HWND window) {
         "fixed frame with caption and system menu, no sizing border, no min/max box");
 }
 
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+// The focus starts in the URL box, and Tab, as the program's own message loop takes it, goes
+// round the tab stops in their stacking order: Start, About, the result box, the URL box.
+void CheckKeyboard(HWND window, const std::vector<HWND>& controls) {
+  Check(WaitFor([&] { return FocusOf(window) == controls[3]; }), "the focus starts in the URL box");
+  const int order[] = {4, 1, 2, 3};
+  for (const int next : order) {
+    PostMessageW(FocusOf(window), WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(FocusOf(window), WM_KEYUP, VK_TAB, 0xC0000001);
+    Check(WaitFor([&] { return FocusOf(window) == controls[static_cast<std::size_t>(next)]; }),
+          "Tab moves the focus on to control " + std::to_string(next));
+  }
+  Check(TextOf(controls[2]).empty(), "Tab typed nothing into the result box");
+}
+
 void RunHarvestAboutAndClose(const std::wstring& program_path, PageServer& server) {
   Program program;
   if (!Start(program_path, program)) {
@@ -277,6 +298,7 @@ void RunHarvestAboutAndClose(const std::wstring& program_path, PageServer& serve
   Check(TextOf(start) == Wide("开始获取") && TextOf(about) == Wide("关于作者") &&
             TextOf(controls[0]) == Wide("网址"),
         "button and label texts");
+  CheckKeyboard(program.window, controls);
 
   // Typing a URL and pressing Start.
   const std::wstring url = vantrel::win32::WideFromText(server.Url("/contact"));
