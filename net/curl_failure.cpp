@@ -77,22 +77,13 @@ FetchCause TimeoutCause(CURL* easy, const Exchange& exchange) {
   return exchange.lowSpeedBytes > 0 ? FetchCause::kTooSlow : FetchCause::kUnspecified;
 }
 
-// libcurl 8.6 and later give response headers over their limit a code of their own.
-bool IsTooLargeHeaders([[maybe_unused]] CURLcode code) {
-#if LIBCURL_VERSION_NUM >= 0x080600
-  return code == CURLE_TOO_LARGE_HEADERS;
-#else
-  return false;
-#endif
-}
-
 // A broken transfer whose cause a person needs told in other words than libcurl's: a header line
 // over libcurl's limit shows as running out of memory; an answer that is no HTTP response as an
 // unsupported protocol.
 FetchCause TransferCause(CURL* easy, CURLcode code, const Exchange& exchange) {
   const std::string_view message = exchange.errorBuffer;
-  if (!exchange.haveFinal && (code == CURLE_OUT_OF_MEMORY || IsTooLargeHeaders(code) ||
-                              message.starts_with("Too large response headers"))) {
+  if (!exchange.haveFinal &&
+      (code == CURLE_OUT_OF_MEMORY || message.starts_with("Too large response headers"))) {
     return FetchCause::kHeaderTooLarge;
   }
   if (code == CURLE_UNSUPPORTED_PROTOCOL && RequestSent(easy)) return FetchCause::kNotHttp;
