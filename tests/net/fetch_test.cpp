@@ -10,6 +10,7 @@
 #include "net/fetch_settings.h"
 #include "net/web_visit.h"
 #include "tests/net/loopback_server.h"
+#include "tests/net/test_platform.h"
 #include "tests/net/tls_fixture.h"
 #include "text/text_ops.h"
 

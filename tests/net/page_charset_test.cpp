@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <algorithm>
-#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "net/encoding_labels.h"
 #include "net/meta_prescan.h"
+#include "tests/net/test_platform.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -76,6 +74,7 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
       "windows-1256", "windows-1257", "windows-1258", "x-mac-cyrillic", "GBK",
       "gb18030",      "Big5",         "EUC-JP",       "ISO-2022-JP",    "Shift_JIS",
       "EUC-KR",       "UTF-16BE",     "UTF-16LE"};
+  const std::vector<std::string_view> missing = testing::MissingCodePages();
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const Encoding* encoding = EncodingNamed(name);
@@ -88,20 +87,11 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
                                : encoding->name == "UTF-16LE" ? std::string("a\0b\0", 4)
                                                               : std::string("\0a\0b", 4);
     Text out;
-#ifdef _WIN32
-    // Windows has no code page for these three; such a page is read as if it named no encoding.
-    // Wine lacks two more that Windows has (54936 and 50220).
-    const std::string_view missing[] = {"ISO-8859-10", "ISO-8859-14", "ISO-8859-16"};
-    const std::string_view missingUnderWine[] = {"gb18030", "ISO-2022-JP"};
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-    if (std::find(std::begin(missing), std::end(missing), encoding->name) != std::end(missing) ||
-        (wine && std::find(std::begin(missingUnderWine), std::end(missingUnderWine),
-                           encoding->name) != std::end(missingUnderWine))) {
+    // A page naming an encoding this platform cannot convert is read as if it named none.
+    if (std::find(missing.begin(), missing.end(), encoding->name) != missing.end()) {
       EXPECT_FALSE(ConvertToGbk(sample, encoding->iconvName, out));
       continue;
     }
-#endif
     EXPECT_TRUE(ConvertToGbk(sample, encoding->iconvName, out));
     EXPECT_EQ(out.substr(0, 1), MakeText("a"));
   }

@@ -1,5 +1,6 @@
 // An HTTPS test server (tls_server.py) with a certificate for 127.0.0.1 made at test time by
-// openssl, started on first use and stopped when the test program ends.
+// openssl, started on first use and stopped when the test program ends (on Linux;
+// tls_fixture_posix.cpp). Under Wine ctest runs it on the Linux side (tls_fixture_win32.cpp).
 #ifndef VANTREL_TESTS_NET_TLS_FIXTURE_H_
 #define VANTREL_TESTS_NET_TLS_FIXTURE_H_
 
@@ -16,11 +17,6 @@ struct TlsServer {
 
 // The running server; the test fails (port 0) when it cannot be started.
 const TlsServer& Tls();
-
-// True when this Windows program runs under Wine, whose Schannel does not check a server's
-// certificate against the system's store (a caller-given CA file is still checked); false on
-// Windows itself and on Linux.
-bool RunningUnderWine();
 
 }  // namespace vantrel::testing
 

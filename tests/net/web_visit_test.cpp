@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,19 +12,12 @@
 #include "net/fetch_settings.h"
 #include "net/user_agent.h"
 #include "tests/net/loopback_server.h"
+#include "tests/net/test_platform.h"
 #include "tests/net/tls_fixture.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
 namespace {
-
-#ifdef _WIN32
-// The C runtime's own calls, which change the process environment that curl reads as well.
-int setenv(const char* name, const char* value, int /*overwrite*/) {
-  return _putenv_s(name, value);
-}
-int unsetenv(const char* name) { return _putenv_s(name, ""); }
-#endif
 
 using testing::Connection;
 using testing::LoopbackServer;
@@ -515,11 +507,11 @@ TEST_F(WebVisitTest, ProxyVariablesOfTheEnvironmentAreNeverUsed) {
   LoopbackServer direct(Answer(Response("HTTP/1.1 200 OK", "", "direct")));
   const std::string proxyUrl = "http://127.0.0.1:" + std::to_string(proxy.port());
   const char* names[] = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
-  for (const char* name : names) setenv(name, proxyUrl.c_str(), 1);
+  for (const char* name : names) testing::SetEnvironment(name, proxyUrl.c_str());
   const std::string omitted = Str(WebVisit(MakeText(direct.Origin() + "/")));
   const std::string empty = Str(WebVisit(MakeText(direct.Origin() + "/"), 0, Text(), nullptr,
                                          nullptr, nullptr, nullptr, false, nullptr, Text()));
-  for (const char* name : names) unsetenv(name);
+  for (const char* name : names) testing::UnsetEnvironment(name);
   EXPECT_EQ(omitted, "direct");
   EXPECT_EQ(empty, "direct");
   EXPECT_TRUE(proxy.Requests().empty());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/text/test_platform.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -69,12 +70,8 @@ TEST(FatalErrorReport, HasCodeAndMessageLinesOnlyWhenGiven) {
 
 using FatalErrorDeathTest = ::testing::Test;
 
-// A fatal error ends the process with -1: Windows keeps the whole value, POSIX keeps its low byte.
-#ifdef _WIN32
-constexpr int kFatalExitStatus = -1;
-#else
-constexpr int kFatalExitStatus = 255;
-#endif
+// A fatal error ends the process with -1; kFatalExitStatus is what the parent sees of it.
+using testing::kFatalExitStatus;
 
 TEST_F(FatalErrorDeathTest, IndexBelowOneEndsWithCode4) {
   TextArray items{"a", "b"};

@@ -1,3 +1,5 @@
+// On Linux the test starts tls_server.py itself, with a certificate made in a fresh folder under
+// /tmp, and stops it and removes the folder when the program ends.
 #include "tests/net/tls_fixture.h"
 
 #include <cstdio>
@@ -5,46 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include <fstream>
-#else
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
-#endif
 
 namespace vantrel::testing {
-
-#ifdef _WIN32
-
-// Under Wine the test cannot start python3 itself: ctest starts tls_server.py on the Linux side
-// first (tls_server_fixture, a ctest fixture) and leaves its port and certificate in
-// VANTREL_TLS_FIXTURE_DIR, which Wine shows on drive Z:.
-const TlsServer& Tls() {
-  static const TlsServer server = [] {
-    TlsServer s;
-    const std::string dir = "Z:" VANTREL_TLS_FIXTURE_DIR;
-    std::ifstream port(dir + "/port");
-    if (!(port >> s.port)) s.port = 0;
-    s.certificateFile = dir + "/cert.pem";
-    return s;
-  }();
-  return server;
-}
-
-bool RunningUnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-#else
-
-bool RunningUnderWine() { return false; }
 
 namespace {
 
@@ -116,7 +86,5 @@ const TlsServer& Tls() {
   static TlsProcess process;
   return process.server();
 }
-
-#endif
 
 }  // namespace vantrel::testing

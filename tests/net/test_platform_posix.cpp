@@ -1,0 +1,17 @@
+// The net tests' platform facts on Linux.
+#include "tests/net/test_platform.h"
+
+#include <cstdlib>
+
+namespace vantrel::testing {
+
+void SetEnvironment(const char* name, const char* value) { setenv(name, value, 1); }
+
+void UnsetEnvironment(const char* name) { unsetenv(name); }
+
+bool RunningUnderWine() { return false; }
+
+// iconv converts every encoding of the label table.
+std::vector<std::string_view> MissingCodePages() { return {}; }
+
+}  // namespace vantrel::testing
