@@ -33,6 +33,10 @@ struct HighByteSteps {
   // For the byte image: the ASCII code units that a high byte gives, alone or with the byte after
   // it ("?" for a byte or pair that is no character).
   std::array<bool, 0x80> asciiUnits{};
+  // True when every byte of 0x81..0xFE takes the byte after it, whatever that is (other than the
+  // zero that ends the text), and 0x80 and 0xFF stand alone: then where a run of high bytes
+  // without 0x80 or 0xFF ends, its length alone tells whether its last byte takes the next one.
+  bool runsPairBlindly = true;
 };
 
 // Made once from GbkToUtf16Units itself, two bytes at a time, so the pass below decodes exactly as
@@ -54,6 +58,8 @@ std::unique_ptr<HighByteSteps> BuildHighByteSteps() {
       if (b >= 0x81 && b <= 0xFE && t >= 0x81 && t <= 0xFE &&
           (step.length != 2 || step.unit < 0x80))
         steps->highPairsAreCharacters = false;
+      const bool alone = b == 0x80 || b == 0xFF;
+      if (step.length != (alone ? 1 : 2)) steps->runsPairBlindly = false;
     }
   }
   return steps;
@@ -232,9 +238,14 @@ class ByteImageWriter {
       const auto zero =
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
       if (zero != 0) break;  // the last stretch goes byte by byte
-      unsigned candidates = ~high & 0xFFFFu & ((high << 1) | (afterHigh ? 1u : 0u));
+      const unsigned before = (high << 1) | (afterHigh ? 1u : 0u);
+      const unsigned alone = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0x80))),
+                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xFF))))));
+      unsigned candidates = ~high & 0xFFFFu & before;
       for (; candidates != 0; candidates &= candidates - 1)
-        Settle(i + static_cast<std::size_t>(__builtin_ctz(candidates)));
+        SettleInBlock(i, static_cast<unsigned>(__builtin_ctz(candidates)), high & ~before, alone);
+      NoteBlock(i, high & ~before & 0xFFFFu, alone);
       afterHigh = (high & 0x8000u) != 0;
     }
 #endif
@@ -248,6 +259,37 @@ class ByteImageWriter {
   }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // The last bit set in `mask` below bit `k`, as a place in the block at `i`; kNone for none.
+  static std::size_t LastBelow(std::size_t i, unsigned mask, unsigned k) {
+    const unsigned below = mask & ((1u << k) - 1u);
+    return below == 0 ? kNone : i + 31u - static_cast<unsigned>(__builtin_clz(below));
+  }
+
+  // Settles the candidate at bit `k` of the block at `i`. A run of high bytes starts a character
+  // (the byte before it is ASCII); when it holds no byte that stands alone, and such runs pair
+  // blindly, its length says whether its last byte takes the candidate, with no walk at all.
+  void SettleInBlock(std::size_t i, unsigned k, unsigned starts, unsigned alone) {
+    const std::size_t p = i + k;
+    std::size_t start = LastBelow(i, starts, k);
+    if (start == kNone) start = runStart_;
+    std::size_t single = LastBelow(i, alone, k);
+    if (single == kNone) single = lastAlone_;
+    if (!steps_.runsPairBlindly || (single != kNone && single >= start) || start < settled_) {
+      Settle(p);
+      return;
+    }
+    if ((p - start) % 2 == 1 && matchBytes_[text_[p]]) text_[p] = 0x80;
+    settled_ = p + 1;
+  }
+
+  // Carries the block's last run start and last byte that stands alone to the next block.
+  void NoteBlock(std::size_t i, unsigned starts, unsigned alone) {
+    if (starts != 0) runStart_ = i + 31u - static_cast<unsigned>(__builtin_clz(starts));
+    if (alone != 0) lastAlone_ = i + 31u - static_cast<unsigned>(__builtin_clz(alone));
+  }
+
   // `p` holds an ASCII byte after a byte of 0x80 or above: the characters are walked from
   // the start of that run of high bytes (which starts a character: the byte before it is below
   // 0x80) or from the last place settled, whichever is later, to tell whether `p` is a second
@@ -266,7 +308,9 @@ class ByteImageWriter {
   unsigned char* text_;
   std::size_t n_;
   const std::array<bool, 256>& matchBytes_;
-  std::size_t settled_ = 0;  // every character start before it is known
+  std::size_t settled_ = 0;        // every character start before it is known
+  std::size_t runStart_ = 0;       // where the last run of high bytes seen so far starts
+  std::size_t lastAlone_ = kNone;  // the last 0x80 or 0xFF seen so far
 };
 
 }  // namespace
