@@ -22,15 +22,13 @@ struct InputRun {
   std::string prefix;  // "page.html:" before each output line, or empty
 };
 
-// Prints "vantrel-harvest: <label><line>" on standard error.
-void Say(const InputRun& run, const std::string& line) {
-  run.printer.Say(std::string(kHarvestProgram) + ": " + run.label + line + "\n");
-}
-
-// The same for a line that names its input itself.
+// Prints "vantrel-harvest: <line>" on standard error, for a line that names its input itself.
 void SayNamed(const InputRun& run, const std::string& line) {
   run.printer.Say(std::string(kHarvestProgram) + ": " + line + "\n");
 }
+
+// The same with the input's label before the line.
+void Say(const InputRun& run, const std::string& line) { SayNamed(run, run.label + line); }
 
 std::string Addresses(int count) {
   return std::to_string(count) + (count == 1 ? " address" : " addresses");

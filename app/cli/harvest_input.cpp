@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/cli/harvest_console.h"
+#include "net/url_decode.h"
 #include "text/text_chars.h"
 
 namespace vantrel {
@@ -14,28 +15,6 @@ namespace {
 bool SameNoCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// `text` with each %XX written as its byte.
-std::string PercentDecoded(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-        HexValue(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
 }
 
 // A file: URL as an input: "file:/p", "file:///p" or "file://localhost/p".
@@ -54,7 +33,7 @@ Input FileUrlInput(std::string_view url) {
     rest.remove_prefix(slash);
   }
   const std::size_t end = std::min(rest.find_first_of("?#"), rest.size());
-  input.path = LocalPathOfFileUrl(PercentDecoded(rest.substr(0, end)));
+  input.path = LocalPathOfFileUrl(UrlDecoded(rest.substr(0, end)));
   return input;
 }
 

@@ -37,6 +37,13 @@ HWND MakeChild(const wchar_t* className, const std::wstring& text, DWORD style, 
                          parent, IdOf(description.control), GetModuleHandleW(nullptr), nullptr);
 }
 
+// The window's outer rectangle at `dpi`, centred on the primary screen (its whole size).
+ControlRect CentredOuterRect(int dpi) {
+  const Origin origin =
+      CentredOriginAtDpi(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), dpi);
+  return {origin.left, origin.top, ScaleForDpi(kWindowWidth, dpi), ScaleForDpi(kWindowHeight, dpi)};
+}
+
 std::wstring CaptionOf(const ControlDescription& description) {
   return WideFromUtf8(description.caption);
 }
@@ -85,19 +92,16 @@ bool MainWindow::Create() {
   // The window opens at the screen's DPI; once made, it knows its own, which differs where the
   // primary screen's differs from the system's.
   dpi_ = ScreenDpi();
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  Origin origin = CentredOriginAtDpi(screenWidth, screenHeight, dpi_);
-  if (!CreateOfClass(kClassName, WideFromUtf8(kWindowCaption).c_str(), kWindowStyle, 0, origin.left,
-                     origin.top, ScaleForDpi(kWindowWidth, dpi_), ScaleForDpi(kWindowHeight, dpi_),
-                     nullptr, nullptr)) {
+  ControlRect outer = CentredOuterRect(dpi_);
+  if (!CreateOfClass(kClassName, WideFromUtf8(kWindowCaption).c_str(), kWindowStyle, 0, outer.left,
+                     outer.top, outer.width, outer.height, nullptr, nullptr)) {
     return false;
   }
   if (const int own = DpiOfWindow(window_); own != dpi_) {
     dpi_ = own;
-    origin = CentredOriginAtDpi(screenWidth, screenHeight, dpi_);
-    SetWindowPos(window_, nullptr, origin.left, origin.top, ScaleForDpi(kWindowWidth, dpi_),
-                 ScaleForDpi(kWindowHeight, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+    outer = CentredOuterRect(dpi_);
+    SetWindowPos(window_, nullptr, outer.left, outer.top, outer.width, outer.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
   guiFont_ = std::make_unique<GuiFont>(dpi_);
   windowThread_ = GetCurrentThreadId();
