@@ -25,11 +25,11 @@ InputServices::InputServices(PrintServices& printer, std::string prefix, bool un
     : printer_(printer), prefix_(std::move(prefix)), unique_(unique), count_(count) {}
 
 void InputServices::WriteControlText(Control control, const Text& text) {
-  if (control != Control::超级编辑框1) printer_.WriteControlText(control, text);
+  if (control != Control::kResultBox) printer_.WriteControlText(control, text);
 }
 
 void InputServices::AppendControlText(Control control, const Text& text) {
-  if (control != Control::超级编辑框1) {
+  if (control != Control::kResultBox) {
     printer_.AppendControlText(control, text);
     return;
   }

@@ -22,7 +22,7 @@ class InputServices final : public WindowServices {
 
   Text ReadControlText(Control control) override { return printer_.ReadControlText(control); }
   void WriteControlText(Control control, const Text& text) override;
-  // 超级编辑框1 receives one address and its line break at a time.
+  // The result box receives one address and its line break at a time.
   void AppendControlText(Control control, const Text& text) override;
   int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override;
 

@@ -33,14 +33,14 @@ PrintServices::PrintServices(Text url, std::FILE* out, std::FILE* err)
 
 Text PrintServices::ReadControlText(Control control) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return control == Control::编辑框1 ? url_ : Text();
+  return control == Control::kUrlBox ? url_ : Text();
 }
 
 void PrintServices::WriteControlText(Control control, const Text& text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (control == Control::编辑框1) {
+  if (control == Control::kUrlBox) {
     url_ = text;
-  } else if (control == Control::超级编辑框1) {
+  } else if (control == Control::kResultBox) {
     AppendTerminalText(View(text), afterCr_, pending_);
     PrintPending();
   }
@@ -48,9 +48,9 @@ void PrintServices::WriteControlText(Control control, const Text& text) {
 
 void PrintServices::AppendControlText(Control control, const Text& text) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (control == Control::编辑框1) {
+  if (control == Control::kUrlBox) {
     url_ += text;
-  } else if (control == Control::超级编辑框1) {
+  } else if (control == Control::kResultBox) {
     AppendTerminalText(View(text), afterCr_, pending_);
     if (pending_.size() >= kPrintBlockBytes) PrintPending();
   }

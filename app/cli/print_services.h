@@ -19,12 +19,12 @@ inline constexpr std::size_t kPrintBlockBytes = 64 * 1024;
 
 class PrintServices final : public WindowServices {
  public:
-  // `url` is the code-page 936 text that 编辑框1 reads as.
+  // `url` is the code-page 936 text that the URL box reads as.
   PrintServices(Text url, std::FILE* out, std::FILE* err);
 
-  // 编辑框1 gives the URL; every other control reads as empty, since what was printed is gone.
+  // The URL box gives the URL; every other control reads as empty, since what was printed is gone.
   Text ReadControlText(Control control) override;
-  // Text written or appended to 超级编辑框1 is printed with each "\r\n" as "\n"; writes to the
+  // Text written or appended to the result box is printed with each "\r\n" as "\n"; writes to the
   // URL box replace the URL; other controls are ignored.
   void WriteControlText(Control control, const Text& text) override;
   void AppendControlText(Control control, const Text& text) override;

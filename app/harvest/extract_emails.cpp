@@ -35,7 +35,7 @@ int AppendFound(const FoundMatches& found, WindowServices& services) {
   for (const Text& match : found.texts()) {
     line.assign(match);
     line.append("\r\n");
-    services.AppendControlText(Control::超级编辑框1, line);
+    services.AppendControlText(Control::kResultBox, line);
   }
   return static_cast<int>(found.texts().size());
 }

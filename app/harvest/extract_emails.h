@@ -9,7 +9,7 @@
 namespace vantrel {
 
 // Appends each match of EmailPattern in `text` (case ignored, all matches, in order, repeats kept)
-// followed by "\r\n" to 超级编辑框1, one AppendControlText call per match, and returns how many
+// followed by "\r\n" to the result box, one AppendControlText call per match, and returns how many
 // were appended. When the pattern cannot be run, or nothing matches, shows the matching message
 // (style 16, default title) and returns 0.
 int ExtractEmails(const Text& text, WindowServices& services);

@@ -49,7 +49,7 @@ FetchedPage DecodeSavedPage(Text&& bytes, const PageOptions& options) {
 void HarvestPage(WindowServices& services) {
   Text page;
   {
-    const Text url = services.ReadControlText(Control::编辑框1);
+    const Text url = services.ReadControlText(Control::kUrlBox);
     page = std::move(FetchPage(url).text);
   }  // the URL, the outcome and the body are released before the search
   ExtractEmails(std::move(page), services);  // the search takes the page over: no second copy

@@ -115,9 +115,9 @@ MainWindow::MainWindow(HarvestRoutine harvest)
   setAutoFillBackground(true);
   MakeControls();
   ControlWidget(kFirstFocus)->setFocus();
-  connect(static_cast<QPushButton*>(ControlWidget(Control::按钮1)), &QPushButton::clicked, this,
+  connect(static_cast<QPushButton*>(ControlWidget(Control::kStart)), &QPushButton::clicked, this,
           &MainWindow::OnStartClicked);
-  connect(static_cast<QPushButton*>(ControlWidget(Control::按钮2)), &QPushButton::clicked, this,
+  connect(static_cast<QPushButton*>(ControlWidget(Control::kAbout)), &QPushButton::clicked, this,
           &MainWindow::OnAboutClicked);
 }
 
@@ -134,7 +134,7 @@ void MainWindow::MakeControls() {
     }
     controls_[IndexOf(row->control)] = widget;
   }
-  resultBox_ = static_cast<QPlainTextEdit*>(ControlWidget(Control::超级编辑框1));
+  resultBox_ = static_cast<QPlainTextEdit*>(ControlWidget(Control::kResultBox));
   // Screen readers: the caption names the URL box, the result box has a name of its own.
   static_cast<QLabel*>(ControlWidget(kCaptionLabel))->setBuddy(ControlWidget(kLabelledByCaption));
   resultBox_->setAccessibleName(QString::fromUtf8(kResultBoxAccessibleName));
@@ -164,7 +164,7 @@ void MainWindow::OnStartClicked() { StartHarvest(harvest_, *services_); }
 void MainWindow::OnAboutClicked() { ShowAuthorCredit(*services_); }
 
 Text MainWindow::ReadText(Control control) {
-  if (control == Control::超级编辑框1) {
+  if (control == Control::kResultBox) {
     return TextFromQString(FromBoxLineBreaks(resultBox_->toPlainText()));
   }
   return TextFromQString(ControlWidget(control)->property("text").toString());
@@ -172,7 +172,7 @@ Text MainWindow::ReadText(Control control) {
 
 void MainWindow::WriteText(Control control, const Text& text) {
   const QString string = QStringFromText(text);
-  if (control == Control::超级编辑框1) {
+  if (control == Control::kResultBox) {
     resultBox_->setPlainText(ToBoxLineBreaks(string));
   } else {
     ControlWidget(control)->setProperty("text", string);

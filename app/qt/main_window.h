@@ -48,7 +48,7 @@ class MainWindow final : public QWidget, public ControlTexts {
 
   // ControlText, SetControlText and AppendToControl (window_handlers.h): GUI thread only.
 
-  // Any thread: queues `text` to be joined to the end of 超级编辑框1 and returns without waiting.
+  // Any thread: queues `text` to be joined to the end of the result box and returns without waiting.
   // Queued texts reach the box whole and in the order they were queued, in one insertion per
   // batch, before any other read, write or append of a control is carried out.
   void QueueAppend(const Text& text);
@@ -62,7 +62,7 @@ class MainWindow final : public QWidget, public ControlTexts {
   void showEvent(QShowEvent* event) override;
 
  private slots:
-  // The click handlers of 按钮1 and 按钮2.
+  // The click handlers of Start and About.
   void OnStartClicked();
   void OnAboutClicked();
 
@@ -79,7 +79,7 @@ class MainWindow final : public QWidget, public ControlTexts {
   std::function<void()> onClosed_;
   std::unique_ptr<WindowServices> services_;
   std::array<QWidget*, 5> controls_{};   // by Control
-  QPlainTextEdit* resultBox_ = nullptr;  // 超级编辑框1
+  QPlainTextEdit* resultBox_ = nullptr;  // the result box (超级编辑框1)
   bool frameFitted_ = false;
 };
 

@@ -13,7 +13,7 @@ const ControlDescription& DescriptionOf(Control control) {
 }
 
 const char* AccessibleNameOf(Control control) {
-  if (control == Control::超级编辑框1) return kResultBoxAccessibleName;
+  if (control == Control::kResultBox) return kResultBoxAccessibleName;
   if (control == kLabelledByCaption) return DescriptionOf(kCaptionLabel).caption;
   return DescriptionOf(control).caption;
 }

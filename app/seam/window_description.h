@@ -58,15 +58,15 @@ struct ControlDescription {
 // order and comes back round.
 inline constexpr ControlDescription kControls[] = {
     // the caption "网址" beside the URL box
-    {Control::标签1, "标签1", ControlKind::kLabel, {16, 8, 56, 24}, "网址", false},
+    {Control::kCaption, "标签1", ControlKind::kLabel, {16, 8, 56, 24}, "网址", false},
     // About: shows the author credit
-    {Control::按钮2, "按钮2", ControlKind::kPushButton, {357, 216, 80, 32}, "关于作者", true},
+    {Control::kAbout, "按钮2", ControlKind::kPushButton, {357, 216, 80, 32}, "关于作者", true},
     // the result box: the addresses found are appended here, one per line
-    {Control::超级编辑框1, "超级编辑框1", ControlKind::kRichTextBox, {16, 64, 317, 256}, "", true},
+    {Control::kResultBox, "超级编辑框1", ControlKind::kRichTextBox, {16, 64, 317, 256}, "", true},
     // the URL box: the web address a harvest reads
-    {Control::编辑框1, "编辑框1", ControlKind::kEditBox, {109, 8, 224, 32}, "", true},
+    {Control::kUrlBox, "编辑框1", ControlKind::kEditBox, {109, 8, 224, 32}, "", true},
     // Start: harvests the page in the URL box on a new thread
-    {Control::按钮1, "按钮1", ControlKind::kPushButton, {357, 8, 80, 32}, "开始获取", true},
+    {Control::kStart, "按钮1", ControlKind::kPushButton, {357, 8, 80, 32}, "开始获取", true},
 };
 
 // The description of `control`.
@@ -78,8 +78,8 @@ inline constexpr int kResultBoxPointSize = 9;
 
 // What a screen reader announces. 标签1 is the URL box's label: the URL box is announced by the
 // label's caption. The result box has no caption of its own and is announced as 结果 ("result").
-inline constexpr Control kCaptionLabel = Control::标签1;
-inline constexpr Control kLabelledByCaption = Control::编辑框1;
+inline constexpr Control kCaptionLabel = Control::kCaption;
+inline constexpr Control kLabelledByCaption = Control::kUrlBox;
 inline constexpr char kResultBoxAccessibleName[] = "结果";
 
 // The name a screen reader announces for `control` while the label shows its described caption:
@@ -88,7 +88,7 @@ const char* AccessibleNameOf(Control control);
 
 // The tab stops in the order Tab visits them, starting from the URL box, where the focus starts:
 // the stacking order's tab stops, taken round from the URL box.
-inline constexpr Control kFirstFocus = Control::编辑框1;
+inline constexpr Control kFirstFocus = Control::kUrlBox;
 std::array<Control, 4> TabOrderFromFirstFocus();
 
 // Window geometry at `dpi` dots per inch: `pixels` (at 96) scaled and rounded to the nearest

@@ -24,7 +24,7 @@ void ControlTexts::SetControlText(Control control, const Text& text) {
 
 void ControlTexts::AppendToControl(Control control, const Text& text) {
   FlushQueuedAppends();
-  if (control != Control::超级编辑框1) {
+  if (control != Control::kResultBox) {
     WriteText(control, ConcatText({View(ReadText(control)), View(text)}));
     return;
   }

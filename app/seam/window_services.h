@@ -12,8 +12,15 @@
 
 namespace vantrel {
 
-// The controls of the main window, named as the window description names them.
-enum class Control { 标签1, 编辑框1, 超级编辑框1, 按钮1, 按钮2 };
+// The controls of the main window, by their roles. The window description (window_description.h)
+// gives each one its own name: 标签1, 编辑框1, 超级编辑框1, 按钮1 and 按钮2.
+enum class Control {
+  kCaption,    // 标签1: the caption "网址" beside the URL box
+  kUrlBox,     // 编辑框1: the web address a harvest reads
+  kResultBox,  // 超级编辑框1: the addresses found are appended here
+  kStart,      // 按钮1: "开始获取", starts a harvest
+  kAbout,      // 按钮2: "关于作者", shows the author credit
+};
 
 // Message-box style flags the system uses.
 inline constexpr int kMbOk = 0;

@@ -1,6 +1,6 @@
-// 标签1: a text label that paints its own caption, left-aligned and vertically centred on one line,
-// in black on the button-face colour, in the font given by WM_SETFONT (the default GUI font until
-// one is given).
+// The caption (标签1): a text label that paints its own caption, left-aligned and vertically
+// centred on one line, in black on the button-face colour, in the font given by WM_SETFONT (the
+// default GUI font until one is given).
 #ifndef VANTREL_APP_WIN32_CAPTION_LABEL_H_
 #define VANTREL_APP_WIN32_CAPTION_LABEL_H_
 

@@ -221,7 +221,7 @@ void MainWindow::OnAboutClicked() { ShowAuthorCredit(*services_); }
 
 Text MainWindow::ReadText(Control control) {
   HWND target = ControlWindow(control);
-  if (control == Control::超级编辑框1) return TextFromWide(StreamOutText(target));
+  if (control == Control::kResultBox) return TextFromWide(StreamOutText(target));
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(target)) + 1, L'\0');
   const int length = GetWindowTextW(target, text.data(), static_cast<int>(text.size()));
   text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
@@ -231,7 +231,7 @@ Text MainWindow::ReadText(Control control) {
 void MainWindow::WriteText(Control control, const Text& text) {
   HWND target = ControlWindow(control);
   const std::wstring wide = WideFromText(View(text));
-  if (control == Control::超级编辑框1) {
+  if (control == Control::kResultBox) {
     StreamInText(target, wide);
   } else {
     SetWindowTextW(target, wide.c_str());
@@ -298,11 +298,11 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ControlId(Control::按钮1)) {
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ControlId(Control::kStart)) {
         OnStartClicked();
         return 0;
       }
-      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ControlId(Control::按钮2)) {
+      if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ControlId(Control::kAbout)) {
         OnAboutClicked();
         return 0;
       }
@@ -328,7 +328,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY:
-      for (const Control control : {kCaptionLabel, kLabelledByCaption, Control::超级编辑框1}) {
+      for (const Control control : {kCaptionLabel, kLabelledByCaption, Control::kResultBox}) {
         ClearAccessibleAnnotations(ControlWindow(control));
       }
       alive_ = false;

@@ -1,6 +1,6 @@
-// The main window of the Win32 front end: a fixed-border window captioned "Vantrel", 462 × 394
-// outside, centred on the screen, holding 标签1, 按钮2, 超级编辑框1, 编辑框1 and 按钮1 in that
-// stacking order. Start runs one harvest on a new thread per press; About shows the author credit.
+// The main window of the Win32 front end, built from the window description
+// (app/seam/window_description.h): the caption, About, the result box, the URL box and Start in
+// that stacking order. Start runs one harvest on a new thread per press; About shows the author credit.
 //
 // Other threads reach the controls through private messages that the window's own thread handles
 // one at a time (see window_services.h).
@@ -54,7 +54,7 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   // The DPI the window is laid out for.
   int Dpi() const { return dpi_; }
 
-  // The click handlers of 按钮1 and 按钮2.
+  // The click handlers of Start and About.
   void OnStartClicked();
   void OnAboutClicked();
 
@@ -64,7 +64,7 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   // True on the window's own thread.
   bool OnWindowThread() const;
 
-  // Any thread: queues `text` to be joined to the end of 超级编辑框1 and returns without waiting.
+  // Any thread: queues `text` to be joined to the end of the result box and returns without waiting.
   // Queued texts reach the box whole and in the order they were queued, one insertion per batch,
   // before any later read, write or append is carried out. False when the window is gone.
   bool QueueAppend(const Text& text);
@@ -88,9 +88,9 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   std::unique_ptr<WindowServices> services_;
   int dpi_ = 96;
   std::unique_ptr<GuiFont> guiFont_;
-  CaptionLabel label_;              // 标签1 paints itself
+  CaptionLabel label_;              // the caption (标签1) paints itself
   std::array<HWND, 5> controls_{};  // by Control
-  HWND resultBox_ = nullptr;        // 超级编辑框1
+  HWND resultBox_ = nullptr;        // the result box (超级编辑框1)
   DWORD lastInsertTick_ = 0;
   // Kept here so that a worker's append asks the system nothing about the window.
   DWORD windowThread_ = 0;

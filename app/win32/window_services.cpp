@@ -37,7 +37,7 @@ void Win32WindowServices::WriteControlText(Control control, const Text& text) {
 void Win32WindowServices::AppendControlText(Control control, const Text& text) {
   // A worker's appends to the result box are queued and taken in by the window's thread in
   // batches, so a harvest does not wait for the window once per address.
-  if (control == Control::超级编辑框1 && !window_.OnWindowThread()) {
+  if (control == Control::kResultBox && !window_.OnWindowThread()) {
     if (!window_.QueueAppend(text)) WindowIsGone();
     return;
   }

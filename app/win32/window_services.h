@@ -1,6 +1,6 @@
 // The window services of the Win32 main window. Reads, writes and appends are private window
 // messages sent to the main window, which its own thread handles one at a time while the caller
-// waits (SendMessage), so none interleaves with another. A worker's append to 超级编辑框1 is
+// waits (SendMessage), so none interleaves with another. A worker's append to the result box is
 // queued instead and returns at once (see MainWindow::QueueAppend); it still reaches the box
 // whole, in order, and before any later call is carried out. Message boxes are shown on the
 // calling thread.

@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
       line = subject->TextOf(static_cast<std::size_t>(spans[i].start),
                              static_cast<std::size_t>(spans[i].length));
       line.append("\r\n");
-      services.AppendControlText(Control::超级编辑框1, line);
+      services.AppendControlText(Control::kResultBox, line);
     }
     services.Flush();
   }

@@ -64,7 +64,7 @@ std::string PageUrl(int addresses) {
 // that does not happen within a minute.
 bool SpinUntilLines(MainWindow& window, const std::atomic<bool>& done, int lines) {
   const QTextDocument* document =
-      static_cast<QPlainTextEdit*>(window.ControlWidget(Control::超级编辑框1))->document();
+      static_cast<QPlainTextEdit*>(window.ControlWidget(Control::kResultBox))->document();
   const auto limit = Clock::now() + std::chrono::minutes(1);
   while (!done.load() || document->blockCount() < lines + 1) {
     if (Clock::now() > limit) return false;
@@ -86,10 +86,10 @@ std::optional<double> TimeWindowHarvest(int addresses) {
     done = true;
   });
   window.show();
-  window.SetControlText(Control::编辑框1, MakeText(url));
+  window.SetControlText(Control::kUrlBox, MakeText(url));
   QCoreApplication::processEvents();
   const auto start = Clock::now();
-  static_cast<QAbstractButton*>(window.ControlWidget(Control::按钮1))->click();
+  static_cast<QAbstractButton*>(window.ControlWidget(Control::kStart))->click();
   const bool complete = SpinUntilLines(window, done, addresses);
   const auto end = Clock::now();
   if (!complete) return std::nullopt;
@@ -101,7 +101,7 @@ class CountingServices final : public WindowServices {
  public:
   explicit CountingServices(const std::string& url) : url_(MakeText(url)) {}
   Text ReadControlText(Control control) override {
-    return control == Control::编辑框1 ? url_ : Text();
+    return control == Control::kUrlBox ? url_ : Text();
   }
   void WriteControlText(Control, const Text&) override {}
   void AppendControlText(Control, const Text&) override { ++lines_; }
@@ -132,7 +132,7 @@ std::optional<double> TimeAppendsOnly(int lines) {
   std::thread worker([&] {
     for (int i = 0; i < lines; ++i) {
       window.Services().AppendControlText(
-          Control::超级编辑框1, MakeText("user" + std::to_string(i) + "@mail.example.com\r\n"));
+          Control::kResultBox, MakeText("user" + std::to_string(i) + "@mail.example.com\r\n"));
     }
     done = true;
   });

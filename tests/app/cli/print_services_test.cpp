@@ -48,7 +48,7 @@ TEST(PrintServicesTest, AddressesAreWrittenInBlocksAsUtf8Lines) {
   std::string expected;
   for (int i = 0; i < kAddresses; ++i) {
     const std::string address = "user" + std::to_string(i) + "@example.com";
-    services.AppendControlText(Control::超级编辑框1, MakeText(address + "\r\n"));
+    services.AppendControlText(Control::kResultBox, MakeText(address + "\r\n"));
     expected += address + "\n";
   }
   EXPECT_TRUE(services.Flush());
@@ -62,10 +62,10 @@ TEST(PrintServicesTest, AMessageComesAfterTheAddressesBeforeIt) {
   CountingStream out;
   CountingStream err;
   PrintServices services(Text(), out.File(), err.File());
-  services.AppendControlText(Control::超级编辑框1, GbkFromUtf8("甲@example.com\r"));
+  services.AppendControlText(Control::kResultBox, GbkFromUtf8("甲@example.com\r"));
   // Nothing is printed yet: the "\r" waits for a "\n".
   EXPECT_EQ(out.Text(), "");
-  services.AppendControlText(Control::超级编辑框1, MakeText("\n"));
+  services.AppendControlText(Control::kResultBox, MakeText("\n"));
   services.ShowMessage(GbkFromUtf8("匹配失败\r\n第二行"), 16, std::nullopt);
   EXPECT_EQ(out.Text(), "甲@example.com\n");
   EXPECT_EQ(err.Text(), "匹配失败\n第二行\n");
@@ -90,7 +90,7 @@ TEST(PrintServicesTest, LineEndsBecomeNewlines) {
     CountingStream out;
     CountingStream err;
     PrintServices services(Text(), out.File(), err.File());
-    services.AppendControlText(Control::超级编辑框1, GbkFromUtf8(c.appended));
+    services.AppendControlText(Control::kResultBox, GbkFromUtf8(c.appended));
     EXPECT_TRUE(services.Flush());
     EXPECT_EQ(out.Text(), c.printed);
   }
@@ -102,10 +102,10 @@ TEST(PrintServicesTest, PrintedTextKeepsItsPlace) {
   CountingStream out;
   CountingStream err;
   PrintServices services(Text(), out.File(), err.File());
-  services.AppendControlText(Control::超级编辑框1, GbkFromUtf8("甲@example.com\r"));
-  services.AppendControlText(Control::超级编辑框1, MakeText("\n"));
+  services.AppendControlText(Control::kResultBox, GbkFromUtf8("甲@example.com\r"));
+  services.AppendControlText(Control::kResultBox, MakeText("\n"));
   services.Print("页.html:x@y.z\n");
-  services.AppendControlText(Control::超级编辑框1, MakeText("a@b.c\r"));
+  services.AppendControlText(Control::kResultBox, MakeText("a@b.c\r"));
   services.Print("\n");
   services.Say("after\n");
   EXPECT_EQ(out.Text(), "甲@example.com\n页.html:x@y.z\na@b.c\n\n");
@@ -117,10 +117,10 @@ TEST(PrintServicesTest, TheUrlBoxReadsTheUrlAndOtherControlsReadEmpty) {
   CountingStream out;
   CountingStream err;
   PrintServices services(MakeText("http://a.example/"), out.File(), err.File());
-  services.AppendControlText(Control::编辑框1, MakeText("b"));
-  EXPECT_EQ(services.ReadControlText(Control::编辑框1), MakeText("http://a.example/b"));
-  services.AppendControlText(Control::超级编辑框1, MakeText("x@y.z\r\n"));
-  EXPECT_EQ(services.ReadControlText(Control::超级编辑框1), Text());
+  services.AppendControlText(Control::kUrlBox, MakeText("b"));
+  EXPECT_EQ(services.ReadControlText(Control::kUrlBox), MakeText("http://a.example/b"));
+  services.AppendControlText(Control::kResultBox, MakeText("x@y.z\r\n"));
+  EXPECT_EQ(services.ReadControlText(Control::kResultBox), Text());
   EXPECT_TRUE(services.Flush());
   EXPECT_EQ(out.Text(), "x@y.z\n");
 }

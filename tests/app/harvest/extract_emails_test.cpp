@@ -73,9 +73,9 @@ TEST(ExtractEmails, AppendsEachAddressWithLineBreak) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingServices services;
-    services.texts[Control::超级编辑框1] = c.boxBefore;
+    services.texts[Control::kResultBox] = c.boxBefore;
     EXPECT_EQ(ExtractEmails(c.page, services), c.expected);
-    EXPECT_EQ(services.texts[Control::超级编辑框1], c.boxAfter);
+    EXPECT_EQ(services.texts[Control::kResultBox], c.boxAfter);
     EXPECT_EQ(static_cast<int>(services.appended.size()), c.expected);  // one append per match
     EXPECT_TRUE(services.messages.empty());
     // The read-join-write of each append is the window's one atomic service, never done here.
@@ -89,7 +89,7 @@ TEST(ExtractEmails, SamePageTwiceListsItTwice) {
   const Text page = "mail a@b.c or x.y@z.w";
   EXPECT_EQ(ExtractEmails(page, services), 2);
   EXPECT_EQ(ExtractEmails(page, services), 2);
-  EXPECT_EQ(services.texts[Control::超级编辑框1], "a@b.c\r\nx.y@z.w\r\na@b.c\r\nx.y@z.w\r\n");
+  EXPECT_EQ(services.texts[Control::kResultBox], "a@b.c\r\nx.y@z.w\r\na@b.c\r\nx.y@z.w\r\n");
 }
 
 // A page handed over lists the same addresses in the same order, and shows the same message, as the
@@ -116,7 +116,7 @@ TEST(ExtractEmails, HandedOverPageListsWhatACopiedOneLists) {
     Text handed = c.page;
     EXPECT_EQ(ExtractEmails(std::move(handed), moved), c.expected);
     EXPECT_EQ(moved.appended, copied.appended);
-    EXPECT_EQ(moved.texts[Control::超级编辑框1], copied.texts[Control::超级编辑框1]);
+    EXPECT_EQ(moved.texts[Control::kResultBox], copied.texts[Control::kResultBox]);
     ASSERT_EQ(moved.messages.size(), copied.messages.size());
     EXPECT_EQ(moved.messages.size(), c.expected == 0 ? 1u : 0u);
     for (std::size_t i = 0; i < moved.messages.size(); ++i) {
@@ -129,9 +129,9 @@ TEST(ExtractEmails, NoAddressShowsTheNoMatchMessage) {
   for (const char* page : {"no at sign here", "", "a@b", "@b.c"}) {
     SCOPED_TRACE(page);
     RecordingServices services;
-    services.texts[Control::超级编辑框1] = "kept";
+    services.texts[Control::kResultBox] = "kept";
     EXPECT_EQ(ExtractEmails(page, services), 0);
-    EXPECT_EQ(services.texts[Control::超级编辑框1], "kept");
+    EXPECT_EQ(services.texts[Control::kResultBox], "kept");
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, NoMatch());
     EXPECT_EQ(services.messages[0].style, 16);
@@ -141,12 +141,12 @@ TEST(ExtractEmails, NoAddressShowsTheNoMatchMessage) {
 
 TEST(ExtractEmails, MissingComponentShowsTheCreateMessage) {
   RecordingServices services;
-  services.texts[Control::超级编辑框1] = "kept";
+  services.texts[Control::kResultBox] = "kept";
   {
     RegexObject::MissingComponentForTesting missing;
     EXPECT_EQ(ExtractEmails("a@b.c", services), 0);
   }
-  EXPECT_EQ(services.texts[Control::超级编辑框1], "kept");
+  EXPECT_EQ(services.texts[Control::kResultBox], "kept");
   ASSERT_EQ(services.messages.size(), 1u);
   EXPECT_EQ(services.messages[0].text, CreateFailed());
   EXPECT_EQ(services.messages[0].style, 16);

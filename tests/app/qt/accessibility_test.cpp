@@ -57,11 +57,11 @@ TEST_F(AccessibilityTest, EachControlHasItsRoleAndName) {
     QAccessible::Role role;
     const char* name;
   } const rows[] = {
-      {Control::标签1, QAccessible::StaticText, "网址"},
-      {Control::按钮2, QAccessible::Button, "关于作者"},
-      {Control::超级编辑框1, QAccessible::EditableText, "结果"},
-      {Control::编辑框1, QAccessible::EditableText, "网址"},
-      {Control::按钮1, QAccessible::Button, "开始获取"},
+      {Control::kCaption, QAccessible::StaticText, "网址"},
+      {Control::kAbout, QAccessible::Button, "关于作者"},
+      {Control::kResultBox, QAccessible::EditableText, "结果"},
+      {Control::kUrlBox, QAccessible::EditableText, "网址"},
+      {Control::kStart, QAccessible::Button, "开始获取"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -74,11 +74,11 @@ TEST_F(AccessibilityTest, EachControlHasItsRoleAndName) {
 }
 
 TEST_F(AccessibilityTest, TheCaptionLabelsTheUrlBoxAndNothingElse) {
-  QWidget* label = Widget(Control::标签1);
-  QWidget* urlBox = Widget(Control::编辑框1);
+  QWidget* label = Widget(Control::kCaption);
+  QWidget* urlBox = Widget(Control::kUrlBox);
   EXPECT_EQ(Related(InterfaceOf(label), QAccessible::Labelled), std::vector<QObject*>{urlBox});
   EXPECT_EQ(Related(InterfaceOf(urlBox), QAccessible::Label), std::vector<QObject*>{label});
-  for (Control other : {Control::按钮1, Control::按钮2, Control::超级编辑框1}) {
+  for (Control other : {Control::kStart, Control::kAbout, Control::kResultBox}) {
     EXPECT_TRUE(Related(InterfaceOf(Widget(other)), QAccessible::Label).empty());
   }
   // Being a label changes nothing it draws: it paints in the window's own font, as before.
@@ -86,9 +86,9 @@ TEST_F(AccessibilityTest, TheCaptionLabelsTheUrlBoxAndNothingElse) {
 }
 
 TEST_F(AccessibilityTest, TheUrlBoxsNameFollowsTheCaption) {
-  window_->SetControlText(Control::标签1, GbkFromUtf8("地址"));
-  EXPECT_EQ(InterfaceOf(Widget(Control::编辑框1))->text(QAccessible::Name), QStringLiteral("地址"));
-  EXPECT_EQ(InterfaceOf(Widget(Control::标签1))->text(QAccessible::Name), QStringLiteral("地址"));
+  window_->SetControlText(Control::kCaption, GbkFromUtf8("地址"));
+  EXPECT_EQ(InterfaceOf(Widget(Control::kUrlBox))->text(QAccessible::Name), QStringLiteral("地址"));
+  EXPECT_EQ(InterfaceOf(Widget(Control::kCaption))->text(QAccessible::Name), QStringLiteral("地址"));
 }
 
 TEST_F(AccessibilityTest, FocusStartsInTheUrlBoxAndTabGoesRoundTheTabStops) {
@@ -105,7 +105,7 @@ TEST_F(AccessibilityTest, FocusStartsInTheUrlBoxAndTabGoesRoundTheTabStops) {
         << "Shift+Tab " << step;
   }
   // Tab in the result box moved on instead of typing into it.
-  EXPECT_EQ(window_->ControlText(Control::超级编辑框1), Text());
+  EXPECT_EQ(window_->ControlText(Control::kResultBox), Text());
 }
 
 }  // namespace

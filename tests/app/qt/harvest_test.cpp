@@ -52,14 +52,14 @@ class HarvestTest : public ::testing::Test {
 
   // Types `url` into the URL box and presses Start once.
   void Start(const std::string& url) {
-    window_->SetControlText(Control::编辑框1, GbkFromUtf8(url));
-    QTest::mouseClick(window_->ControlWidget(Control::按钮1), Qt::LeftButton);
+    window_->SetControlText(Control::kUrlBox, GbkFromUtf8(url));
+    QTest::mouseClick(window_->ControlWidget(Control::kStart), Qt::LeftButton);
     ++started_;
   }
   bool WaitForHarvests() {
     return WaitFor([&] { return finished_.load() == started_; });
   }
-  std::string Box() { return GbkToUtf8(View(window_->ControlText(Control::超级编辑框1))); }
+  std::string Box() { return GbkToUtf8(View(window_->ControlText(Control::kResultBox))); }
 
   LoopbackHttpServer server_;
   std::unique_ptr<MainWindow> window_;
@@ -70,7 +70,7 @@ class HarvestTest : public ::testing::Test {
 TEST_F(HarvestTest, AddressesAreAppendedAfterWhatTheBoxHolds) {
   server_.Serve("/contact", {200, "text/html",
                              "<p>Mail a@b.c or X.Y@Z.W, sales@shop.example.com; a@b.c again.</p>"});
-  window_->SetControlText(Control::超级编辑框1, GbkFromUtf8("old"));
+  window_->SetControlText(Control::kResultBox, GbkFromUtf8("old"));
   Start(server_.Url("/contact"));
   ASSERT_TRUE(WaitForHarvests());
   EXPECT_EQ(Box(), "olda@b.c\r\nX.Y@Z.W\r\nsales@shop.example.com\r\na@b.c\r\n");
@@ -99,7 +99,7 @@ TEST_F(HarvestTest, NothingFoundShowsTheErrorBoxAndLeavesTheBoxAlone) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     BoxRecorder boxes;
-    window_->SetControlText(Control::超级编辑框1, GbkFromUtf8("kept\r\n"));
+    window_->SetControlText(Control::kResultBox, GbkFromUtf8("kept\r\n"));
     Start(row.url);
     ASSERT_TRUE(WaitForHarvests());
     ASSERT_EQ(boxes.Count(), 1u);
@@ -138,7 +138,7 @@ TEST_F(HarvestTest, UtfEightAndGbkPagesListTheSameAddresses) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     server_.Serve("/page", {200, row.contentType, row.body});
-    window_->SetControlText(Control::超级编辑框1, Text());
+    window_->SetControlText(Control::kResultBox, Text());
     Start(server_.Url("/page"));
     ASSERT_TRUE(WaitForHarvests());
     EXPECT_EQ(Box(), expected);
@@ -170,7 +170,7 @@ TEST_F(HarvestTest, PagesAreReadInTheEncodingABrowserWouldChoose) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     server_.Serve("/page", {200, row.contentType, row.body});
-    window_->SetControlText(Control::超级编辑框1, Text());
+    window_->SetControlText(Control::kResultBox, Text());
     Start(server_.Url("/page"));
     ASSERT_TRUE(WaitForHarvests());
     EXPECT_EQ(Box(), row.expected);

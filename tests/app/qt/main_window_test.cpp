@@ -67,15 +67,15 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     window_ = std::make_unique<MainWindow>([this](WindowServices& services) {
-      Text url = services.ReadControlText(Control::编辑框1);
-      services.AppendControlText(Control::超级编辑框1, ConcatText({View(url), "\r\n"}));
+      Text url = services.ReadControlText(Control::kUrlBox);
+      services.AppendControlText(Control::kResultBox, ConcatText({View(url), "\r\n"}));
       ++harvests_;
     });
     window_->show();
   }
 
   QPlainTextEdit* ResultBox() {
-    return static_cast<QPlainTextEdit*>(window_->ControlWidget(Control::超级编辑框1));
+    return static_cast<QPlainTextEdit*>(window_->ControlWidget(Control::kResultBox));
   }
 
   std::unique_ptr<MainWindow> window_;
@@ -92,11 +92,11 @@ TEST_F(MainWindowTest, EachControlHasItsKindPlaceTextAndTabStop) {
     bool tabStop;
   };
   const Row rows[] = {
-      {Control::标签1, "标签1", "vantrel::CaptionLabel", {16, 8, 56, 24}, "网址", false},
-      {Control::按钮2, "按钮2", "QPushButton", {357, 216, 80, 32}, "关于作者", true},
-      {Control::超级编辑框1, "超级编辑框1", "QPlainTextEdit", {16, 64, 317, 256}, "", true},
-      {Control::编辑框1, "编辑框1", "QLineEdit", {109, 8, 224, 32}, "", true},
-      {Control::按钮1, "按钮1", "QPushButton", {357, 8, 80, 32}, "开始获取", true},
+      {Control::kCaption, "标签1", "vantrel::CaptionLabel", {16, 8, 56, 24}, "网址", false},
+      {Control::kAbout, "按钮2", "QPushButton", {357, 216, 80, 32}, "关于作者", true},
+      {Control::kResultBox, "超级编辑框1", "QPlainTextEdit", {16, 64, 317, 256}, "", true},
+      {Control::kUrlBox, "编辑框1", "QLineEdit", {109, 8, 224, 32}, "", true},
+      {Control::kStart, "按钮1", "QPushButton", {357, 8, 80, 32}, "开始获取", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -198,10 +198,10 @@ TEST_F(MainWindowTest, AboutShowsTheCreditAndBlocksTheWindowUntilClosed) {
   // box is up must not reach the window.
   int ticks = 0;
   Watch watcher(boxes, [&] {
-    if (++ticks == 1) ClickThroughWindowSystem(window_->ControlWidget(Control::按钮1));
+    if (++ticks == 1) ClickThroughWindowSystem(window_->ControlWidget(Control::kStart));
     return ticks > 20;  // give a wrongly started harvest time to show
   });
-  ClickThroughWindowSystem(window_->ControlWidget(Control::按钮2));
+  ClickThroughWindowSystem(window_->ControlWidget(Control::kAbout));
   EXPECT_EQ(harvests_.load(), 0);
 
   const std::vector<testing::SeenBox> seen = boxes.Seen();
@@ -218,7 +218,7 @@ TEST_F(MainWindowTest, AboutShowsTheCreditAndBlocksTheWindowUntilClosed) {
   EXPECT_NE(credit.find('@'), std::string::npos);
 
   // Once the box is closed the same click starts a harvest.
-  ClickThroughWindowSystem(window_->ControlWidget(Control::按钮1));
+  ClickThroughWindowSystem(window_->ControlWidget(Control::kStart));
   EXPECT_TRUE(WaitFor([&] { return harvests_.load() == 1; }));
 }
 
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, HarvestsKeepAppendingWhileTheAboutBoxIsUp) {
   std::atomic<bool> appended{false};
   std::thread worker([&] {
     while (boxes.Count() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    window_->Services().AppendControlText(Control::超级编辑框1, Gbk("during\r\n"));
+    window_->Services().AppendControlText(Control::kResultBox, Gbk("during\r\n"));
     appended = true;
   });
   bool seenWhileUp = false;
@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, HarvestsKeepAppendingWhileTheAboutBoxIsUp) {
     seenWhileUp = appended && ResultBox()->toPlainText() == QStringLiteral("during\n");
     return seenWhileUp;
   });
-  ClickThroughWindowSystem(window_->ControlWidget(Control::按钮2));
+  ClickThroughWindowSystem(window_->ControlWidget(Control::kAbout));
   worker.join();
   EXPECT_TRUE(seenWhileUp);
   EXPECT_EQ(boxes.Count(), 1u);
@@ -267,7 +267,7 @@ TEST_F(MainWindowTest, AWorkersBoxStaysUsableWhileTheAboutBoxIsUp) {
     returnedWhileAboutUp = returned.load();
     return returnedWhileAboutUp;
   });
-  ClickThroughWindowSystem(window_->ControlWidget(Control::按钮2));
+  ClickThroughWindowSystem(window_->ControlWidget(Control::kAbout));
   const bool done = WaitFor([&] { return returned.load(); });
   worker.join();
   EXPECT_TRUE(done);
@@ -294,12 +294,12 @@ TEST_F(MainWindowTest, ServicesFromAWorkerReadWriteAndAppendTheResultBox) {
     Text read;
     OnWorker([&] {
       WindowServices& services = window_->Services();
-      services.WriteControlText(Control::超级编辑框1, Gbk(row.before));
-      services.AppendControlText(Control::超级编辑框1, Gbk(row.append));
-      read = services.ReadControlText(Control::超级编辑框1);
+      services.WriteControlText(Control::kResultBox, Gbk(row.before));
+      services.AppendControlText(Control::kResultBox, Gbk(row.append));
+      read = services.ReadControlText(Control::kResultBox);
     });
     EXPECT_EQ(read, Gbk(row.after));
-    EXPECT_EQ(window_->ControlText(Control::超级编辑框1), Gbk(row.after));
+    EXPECT_EQ(window_->ControlText(Control::kResultBox), Gbk(row.after));
   }
 }
 
@@ -307,12 +307,12 @@ TEST_F(MainWindowTest, AWorkersQueuedAppendsKeepTheirPlaceAmongItsOtherCalls) {
   Text read;
   OnWorker([&] {
     WindowServices& services = window_->Services();
-    services.AppendControlText(Control::超级编辑框1, Gbk("1\r\n"));
-    services.AppendControlText(Control::超级编辑框1, Gbk("2\r\n"));
-    services.WriteControlText(Control::超级编辑框1, Gbk("w\r\n"));
-    services.AppendControlText(Control::超级编辑框1, Gbk("3\r\n"));
-    read = services.ReadControlText(Control::超级编辑框1);
-    services.AppendControlText(Control::超级编辑框1, Gbk("4\r\n"));
+    services.AppendControlText(Control::kResultBox, Gbk("1\r\n"));
+    services.AppendControlText(Control::kResultBox, Gbk("2\r\n"));
+    services.WriteControlText(Control::kResultBox, Gbk("w\r\n"));
+    services.AppendControlText(Control::kResultBox, Gbk("3\r\n"));
+    read = services.ReadControlText(Control::kResultBox);
+    services.AppendControlText(Control::kResultBox, Gbk("4\r\n"));
   });
   EXPECT_EQ(read, Gbk("w\r\n3\r\n"));
   // The last append reaches the box without anybody reading it.
@@ -322,44 +322,44 @@ TEST_F(MainWindowTest, AWorkersQueuedAppendsKeepTheirPlaceAmongItsOtherCalls) {
 
 TEST_F(MainWindowTest, AppendingLeavesTheUsersCaretWhereItWas) {
   QPlainTextEdit* box = ResultBox();
-  window_->SetControlText(Control::超级编辑框1, Gbk("first\r\nsecond\r\n"));
+  window_->SetControlText(Control::kResultBox, Gbk("first\r\nsecond\r\n"));
   QTextCursor caret = box->textCursor();
   caret.setPosition(3);
   box->setTextCursor(caret);
-  window_->AppendToControl(Control::超级编辑框1, Gbk("third\r\n"));
+  window_->AppendToControl(Control::kResultBox, Gbk("third\r\n"));
   EXPECT_EQ(box->textCursor().position(), 3);
   EXPECT_EQ(box->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
 }
 
 TEST_F(MainWindowTest, UrlBoxIsReadFromAWorker) {
-  static_cast<QLineEdit*>(window_->ControlWidget(Control::编辑框1))
+  static_cast<QLineEdit*>(window_->ControlWidget(Control::kUrlBox))
       ->setText(QStringLiteral("http://127.0.0.1/联系"));
   Text url;
-  OnWorker([&] { url = window_->Services().ReadControlText(Control::编辑框1); });
+  OnWorker([&] { url = window_->Services().ReadControlText(Control::kUrlBox); });
   EXPECT_EQ(url, Gbk("http://127.0.0.1/联系"));
 }
 
 TEST_F(MainWindowTest, UrlBoxHasNoLengthLimitOfItsOwn) {
   // Longer than the 32,767 characters a line edit keeps by default.
   const std::string url = "http://127.0.0.1/?q=" + std::string(40000, 'x');
-  window_->SetControlText(Control::编辑框1, MakeText(url));
+  window_->SetControlText(Control::kUrlBox, MakeText(url));
   Text read;
-  OnWorker([&] { read = window_->Services().ReadControlText(Control::编辑框1); });
+  OnWorker([&] { read = window_->Services().ReadControlText(Control::kUrlBox); });
   EXPECT_EQ(read.size(), url.size());
   EXPECT_EQ(read, MakeText(url));
   // Typing past the default limit as well.
-  auto* box = static_cast<QLineEdit*>(window_->ControlWidget(Control::编辑框1));
+  auto* box = static_cast<QLineEdit*>(window_->ControlWidget(Control::kUrlBox));
   box->end(false);
   QTest::keyClicks(box, QStringLiteral("yz"));
   EXPECT_EQ(box->text().size(), static_cast<qsizetype>(url.size() + 2));
 }
 
 TEST_F(MainWindowTest, EachStartPressRunsOneMoreHarvestThatReadsTheUrlBox) {
-  window_->SetControlText(Control::编辑框1, Gbk("http://one.example"));
+  window_->SetControlText(Control::kUrlBox, Gbk("http://one.example"));
   for (int i = 0; i < 3; ++i)
-    QTest::mouseClick(window_->ControlWidget(Control::按钮1), Qt::LeftButton);
+    QTest::mouseClick(window_->ControlWidget(Control::kStart), Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return harvests_.load() == 3; }));
-  EXPECT_EQ(window_->ControlText(Control::超级编辑框1),
+  EXPECT_EQ(window_->ControlText(Control::kResultBox),
             Gbk("http://one.example\r\nhttp://one.example\r\nhttp://one.example\r\n"));
 }
 
@@ -372,7 +372,7 @@ TEST_F(MainWindowTest, ConcurrentAppendsLoseNoLine) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kLines; ++i) {
         const std::string line = "t" + std::to_string(t) + "-" + std::to_string(i) + "\r\n";
-        window_->Services().AppendControlText(Control::超级编辑框1, MakeText(line));
+        window_->Services().AppendControlText(Control::kResultBox, MakeText(line));
       }
       ++finished;
     });
@@ -380,7 +380,7 @@ TEST_F(MainWindowTest, ConcurrentAppendsLoseNoLine) {
   const bool done = WaitFor([&] { return finished.load() == kThreads; });
   for (std::thread& thread : threads) thread.join();
   ASSERT_TRUE(done);
-  const QStringList lines = QStringFromText(window_->ControlText(Control::超级编辑框1))
+  const QStringList lines = QStringFromText(window_->ControlText(Control::kResultBox))
                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), kThreads * kLines);
   // Each thread's lines arrive complete and in its own order.
@@ -403,10 +403,10 @@ TEST_F(MainWindowTest, AWorkersBoxLeavesTheWindowUsableAndWaitsForItsClose) {
   });
   ASSERT_TRUE(WaitFor([&] { return boxes.Count() == 1; }));
   // While the box is up the window takes clicks and other harvests keep appending.
-  window_->SetControlText(Control::编辑框1, Gbk("next"));
-  ClickThroughWindowSystem(window_->ControlWidget(Control::按钮1));
+  window_->SetControlText(Control::kUrlBox, Gbk("next"));
+  ClickThroughWindowSystem(window_->ControlWidget(Control::kStart));
   EXPECT_TRUE(WaitFor([&] { return harvests_.load() == 1; }));
-  EXPECT_EQ(window_->ControlText(Control::超级编辑框1), Gbk("next\r\n"));
+  EXPECT_EQ(window_->ControlText(Control::kResultBox), Gbk("next\r\n"));
   EXPECT_FALSE(returned.load());
 
   boxes.CloseOpenBoxes();
@@ -433,7 +433,7 @@ TEST(WindowServicesDeathTest, AWindowThatIsGoneIsAFatalError) {
   EXPECT_EXIT(
       {
         QtWindowServices services(nullptr);
-        services.ReadControlText(Control::超级编辑框1);
+        services.ReadControlText(Control::kResultBox);
       },
       ::testing::ExitedWithCode(255), "指定窗口尚未载入");
 }

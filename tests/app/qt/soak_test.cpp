@@ -132,16 +132,16 @@ class SoakTest : public ::testing::Test {
 
   // Presses Start kHarvests times on `url` and waits for every harvest to end.
   bool Round(const std::string& url) {
-    window_->SetControlText(Control::编辑框1, GbkFromUtf8(url));
+    window_->SetControlText(Control::kUrlBox, GbkFromUtf8(url));
     for (int i = 0; i < kHarvests; ++i) {
-      QTest::mouseClick(window_->ControlWidget(Control::按钮1), Qt::LeftButton);
+      QTest::mouseClick(window_->ControlWidget(Control::kStart), Qt::LeftButton);
       ++started_;
     }
     return WaitFor([&] { return finished_.load() == started_; }, 120000);
   }
 
   std::vector<std::string> BoxLines() {
-    std::string box = GbkToUtf8(View(window_->ControlText(Control::超级编辑框1)));
+    std::string box = GbkToUtf8(View(window_->ControlText(Control::kResultBox)));
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < box.size();) {
       std::size_t end = box.find("\r\n", at);
@@ -169,17 +169,17 @@ TEST_F(SoakTest, TwoHundredHarvestsAtOnceLoseNothingAndLeakNothing) {
   int filesAfterFirst = 0;
   std::size_t memoryAfterFirst = 0;
   for (int round = 1; round <= kRounds; ++round) {
-    window_->SetControlText(Control::超级编辑框1, Text());
+    window_->SetControlText(Control::kResultBox, Text());
     ASSERT_TRUE(Round(pages.Url()));
     std::vector<std::string> lines = BoxLines();
     got.insert(got.end(), lines.begin(), lines.end());
     if (round == 1) {
-      window_->SetControlText(Control::超级编辑框1, Text());
+      window_->SetControlText(Control::kResultBox, Text());
       filesAfterFirst = SettledOpenFileCount(0);
       memoryAfterFirst = LiveHeapBytes();
     }
   }
-  window_->SetControlText(Control::超级编辑框1, Text());
+  window_->SetControlText(Control::kResultBox, Text());
 
   // Every address of every page that arrived, each exactly once, and nothing else.
   ASSERT_TRUE(WaitFor([&] { return pages.AllAnswered(); }, 60000));

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   vantrel::RunWindowProgram(argc, argv, &vantrel::HarvestPage, [&](vantrel::MainWindow& window) {
     static const vantrel::Text fatal = vantrel::GbkFromUtf8("测试用的致命错误");
     if (mode == "close") {
-      window.SetControlText(vantrel::Control::编辑框1, vantrel::GbkFromUtf8(url));
-      static_cast<QAbstractButton*>(window.ControlWidget(vantrel::Control::按钮1))->click();
+      window.SetControlText(vantrel::Control::kUrlBox, vantrel::GbkFromUtf8(url));
+      static_cast<QAbstractButton*>(window.ControlWidget(vantrel::Control::kStart))->click();
       std::thread([&window] {
         char line[64];
         if (std::fgets(line, sizeof line, stdin) != nullptr) {

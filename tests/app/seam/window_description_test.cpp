@@ -27,8 +27,8 @@ TEST(WindowDescription, EachControlOnceAndNoTwoOverlap) {
     }
   }
   EXPECT_EQ(seen.size(), 5u);
-  EXPECT_FALSE(DescriptionOf(Control::标签1).tabStop);
-  EXPECT_EQ(std::string(DescriptionOf(Control::按钮1).caption), "开始获取");
+  EXPECT_FALSE(DescriptionOf(Control::kCaption).tabStop);
+  EXPECT_EQ(std::string(DescriptionOf(Control::kStart).caption), "开始获取");
 }
 
 TEST(WindowDescription, CentredOriginTruncatesTowardZero) {
@@ -75,8 +75,8 @@ TEST(WindowDescription, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
     Control control;
     const char* name;
   } const cases[] = {
-      {Control::标签1, "网址"},     {Control::编辑框1, "网址"},   {Control::超级编辑框1, "结果"},
-      {Control::按钮1, "开始获取"}, {Control::按钮2, "关于作者"},
+      {Control::kCaption, "网址"},     {Control::kUrlBox, "网址"},   {Control::kResultBox, "结果"},
+      {Control::kStart, "开始获取"}, {Control::kAbout, "关于作者"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(AccessibleNameOf(c.control)), c.name) << DescriptionOf(c.control).name;
@@ -85,8 +85,8 @@ TEST(WindowDescription, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
 }
 
 TEST(WindowDescription, TabGoesRoundTheStackingOrdersTabStopsFromTheUrlBox) {
-  const std::array<Control, 4> expected = {Control::编辑框1, Control::按钮1, Control::按钮2,
-                                           Control::超级编辑框1};
+  const std::array<Control, 4> expected = {Control::kUrlBox, Control::kStart, Control::kAbout,
+                                           Control::kResultBox};
   EXPECT_EQ(TabOrderFromFirstFocus(), expected);
 }
 

@@ -31,7 +31,7 @@ class RecordingTexts final : public ControlTexts {
   void InsertAtEnd(std::string_view gbk) override {
     if (gbk.empty()) return;
     log += "insert " + std::string(gbk) + ";";
-    texts[Control::超级编辑框1] += gbk;
+    texts[Control::kResultBox] += gbk;
   }
 };
 
@@ -39,28 +39,28 @@ TEST(ControlTexts, QueuedAppendsArriveBeforeAnyOtherStepInOneInsertion) {
   RecordingTexts window;
   EXPECT_TRUE(window.Queue("a\r\n"));   // the first asks for a take
   EXPECT_FALSE(window.Queue("b\r\n"));  // later ones join the same batch
-  EXPECT_EQ(window.ControlText(Control::超级编辑框1), "a\r\nb\r\n");
+  EXPECT_EQ(window.ControlText(Control::kResultBox), "a\r\nb\r\n");
   EXPECT_EQ(window.log, "insert a\r\nb\r\n;read;");
   EXPECT_TRUE(window.Queue("c\r\n"));  // the batch was taken: the next asks again
 }
 
 TEST(ControlTexts, AppendToTheResultBoxInsertsOnlyTheNewText) {
   RecordingTexts window;
-  window.texts[Control::超级编辑框1] = "old\r\n";
+  window.texts[Control::kResultBox] = "old\r\n";
   window.Queue("q\r\n");
-  window.AppendToControl(Control::超级编辑框1, MakeText("new\r\n"));
-  EXPECT_EQ(window.texts[Control::超级编辑框1], "old\r\nq\r\nnew\r\n");
+  window.AppendToControl(Control::kResultBox, MakeText("new\r\n"));
+  EXPECT_EQ(window.texts[Control::kResultBox], "old\r\nq\r\nnew\r\n");
   EXPECT_EQ(window.log, "insert q\r\n;insert new\r\n;");  // never read back
 }
 
 TEST(ControlTexts, AppendToAnotherControlJoinsAndWritesTheWhole) {
   RecordingTexts window;
-  window.texts[Control::编辑框1] = "http://";
-  window.AppendToControl(Control::编辑框1, MakeText("a.test"));
-  EXPECT_EQ(window.texts[Control::编辑框1], "http://a.test");
+  window.texts[Control::kUrlBox] = "http://";
+  window.AppendToControl(Control::kUrlBox, MakeText("a.test"));
+  EXPECT_EQ(window.texts[Control::kUrlBox], "http://a.test");
   EXPECT_EQ(window.log, "read;write;");
-  window.SetControlText(Control::编辑框1, Text());
-  EXPECT_EQ(window.texts[Control::编辑框1], "");
+  window.SetControlText(Control::kUrlBox, Text());
+  EXPECT_EQ(window.texts[Control::kUrlBox], "");
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ class Win32MainWindowTest : public ::testing::Test {
   }
 
   WindowServices& services() { return window_.Services(); }
-  HWND box() const { return window_.ControlWindow(Control::超级编辑框1); }
+  HWND box() const { return window_.ControlWindow(Control::kResultBox); }
 
   MainWindow window_{nullptr};
 };
@@ -183,11 +183,11 @@ TEST_F(Win32MainWindowTest, ControlsInStackingOrderWithTheirPlacesTextsAndTabSto
     const wchar_t* text;
     bool tabStop;
   } const expected[] = {
-      {Control::标签1, L"VantrelCaptionLabel", {16, 8, 72, 32}, L"网址", false},
-      {Control::按钮2, L"Button", {357, 216, 437, 248}, L"关于作者", true},
-      {Control::超级编辑框1, RICHEDIT_CLASSW, {16, 64, 333, 320}, L"", true},
-      {Control::编辑框1, L"Edit", {109, 8, 333, 40}, L"", true},
-      {Control::按钮1, L"Button", {357, 8, 437, 40}, L"开始获取", true},
+      {Control::kCaption, L"VantrelCaptionLabel", {16, 8, 72, 32}, L"网址", false},
+      {Control::kAbout, L"Button", {357, 216, 437, 248}, L"关于作者", true},
+      {Control::kResultBox, RICHEDIT_CLASSW, {16, 64, 333, 320}, L"", true},
+      {Control::kUrlBox, L"Edit", {109, 8, 333, 40}, L"", true},
+      {Control::kStart, L"Button", {357, 8, 437, 40}, L"开始获取", true},
   };
   HWND child = GetWindow(window_.Window(), GW_CHILD);
   for (const Expected& e : expected) {
@@ -250,7 +250,7 @@ TEST_F(Win32MainWindowDpi, LaidOutAtTheDisplaysDpiAndCentredByTheSameRule) {
                                         GetSystemMetrics(SM_CYSCREEN) - c.height + kWindowHeight);
     EXPECT_EQ(outer.left, origin.left);
     EXPECT_EQ(outer.top, origin.top);
-    const RECT label = PlaceInClient(window_.ControlWindow(Control::标签1));
+    const RECT label = PlaceInClient(window_.ControlWindow(Control::kCaption));
     EXPECT_TRUE(EqualRect(&label, &c.label));
     const RECT resultBox = PlaceInClient(box());
     EXPECT_TRUE(EqualRect(&resultBox, &c.resultBox));
@@ -261,18 +261,18 @@ TEST_F(Win32MainWindowDpi, LaidOutAtTheDisplaysDpiAndCentredByTheSameRule) {
   // The stock GUI font at 96 DPI, as ever; a font made for the DPI otherwise.
   const auto stock = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   for (const ControlDescription& row : kControls) {
-    if (row.control == Control::超级编辑框1) continue;  // its face is its own
+    if (row.control == Control::kResultBox) continue;  // its face is its own
     const auto font =
         reinterpret_cast<HFONT>(SendMessageW(window_.ControlWindow(row.control), WM_GETFONT, 0, 0));
     EXPECT_EQ(font == stock, dpi == 96) << row.name;
   }
   std::printf("at %d DPI: GUI font height %ld\n", dpi,
-              FontHeightOf(window_.ControlWindow(Control::标签1)));
+              FontHeightOf(window_.ControlWindow(Control::kCaption)));
 }
 
 TEST_F(Win32MainWindowDpi, DpiChangeMovesToTheSuggestedRectangleAndLaysOutAgain) {
   const int before = window_.Dpi();
-  const LONG fontBefore = FontHeightOf(window_.ControlWindow(Control::标签1));
+  const LONG fontBefore = FontHeightOf(window_.ControlWindow(Control::kCaption));
   const LONG twipsBefore = ResultBoxTwips(box());
   const int after = before == 96 ? 144 : 96;
   RECT suggested = {40, 30, 40 + ScaleForDpi(kWindowWidth, after),
@@ -285,7 +285,7 @@ TEST_F(Win32MainWindowDpi, DpiChangeMovesToTheSuggestedRectangleAndLaysOutAgain)
   EXPECT_TRUE(EqualRect(&outer, &suggested));
   ExpectLaidOutAt(window_, after);
   // Fonts made again: the GUI font and the result box's 9 points scale with the DPI.
-  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::标签1)), MulDiv(fontBefore, after, before));
+  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::kCaption)), MulDiv(fontBefore, after, before));
   EXPECT_NEAR(ResultBoxTwips(box()), MulDiv(kResultBoxPointSize * 20, after, ScreenDpi()), 20);
 
   // And back: the window is as it was made.
@@ -294,7 +294,7 @@ TEST_F(Win32MainWindowDpi, DpiChangeMovesToTheSuggestedRectangleAndLaysOutAgain)
   SendMessageW(window_.Window(), WM_DPICHANGED, MAKEWPARAM(before, before),
                reinterpret_cast<LPARAM>(&suggested));
   ExpectLaidOutAt(window_, before);
-  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::标签1)), fontBefore);
+  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::kCaption)), fontBefore);
   EXPECT_NEAR(ResultBoxTwips(box()), twipsBefore, 20);
 }
 
@@ -338,7 +338,7 @@ bool AnnotationsKept(HWND parent) {
 }
 
 TEST_F(Win32MainWindowTest, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
-  EXPECT_NE(SendMessageW(window_.ControlWindow(Control::标签1), WM_GETDLGCODE, 0, 0) & DLGC_STATIC,
+  EXPECT_NE(SendMessageW(window_.ControlWindow(Control::kCaption), WM_GETDLGCODE, 0, 0) & DLGC_STATIC,
             0);
   const bool kept = AnnotationsKept(window_.Window());
   if (!kept) {
@@ -353,12 +353,12 @@ TEST_F(Win32MainWindowTest, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsNam
     long role;          // 0: whatever the system's default is
     bool byAnnotation;  // only an annotation gives this name and role
   } const rows[] = {
-      {Control::标签1, L"网址", 0, false},
-      {Control::标签1, L"网址", ROLE_SYSTEM_STATICTEXT, true},
-      {Control::按钮2, L"关于作者", 0, false},
-      {Control::超级编辑框1, L"结果", 0, true},
-      {Control::编辑框1, L"网址", ROLE_SYSTEM_TEXT, true},
-      {Control::按钮1, L"开始获取", 0, false},
+      {Control::kCaption, L"网址", 0, false},
+      {Control::kCaption, L"网址", ROLE_SYSTEM_STATICTEXT, true},
+      {Control::kAbout, L"关于作者", 0, false},
+      {Control::kResultBox, L"结果", 0, true},
+      {Control::kUrlBox, L"网址", ROLE_SYSTEM_TEXT, true},
+      {Control::kStart, L"开始获取", 0, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(DescriptionOf(row.control).name);
@@ -371,10 +371,10 @@ TEST_F(Win32MainWindowTest, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsNam
     }
   }
   // A new caption renames the label, and the URL box with it.
-  services().WriteControlText(Control::标签1, GbkFromUtf8("地址"));
-  EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::标签1)).name, L"地址");
+  services().WriteControlText(Control::kCaption, GbkFromUtf8("地址"));
+  EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::kCaption)).name, L"地址");
   if (kept) {
-    EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::编辑框1)).name, L"地址");
+    EXPECT_EQ(AccessibleOf(window_.ControlWindow(Control::kUrlBox)).name, L"地址");
   }
 }
 
@@ -385,32 +385,32 @@ TEST_F(Win32MainWindowTest, WholeTextWritesAndReadsKeepCodePage936Text) {
   Text readUrl;
   Text readEmptied;
   RunOnWorkers(1, [&](int) {
-    services().WriteControlText(Control::超级编辑框1, lines);
-    readBox = services().ReadControlText(Control::超级编辑框1);
-    services().WriteControlText(Control::编辑框1, url);
-    readUrl = services().ReadControlText(Control::编辑框1);
-    services().WriteControlText(Control::超级编辑框1, Text());
-    readEmptied = services().ReadControlText(Control::超级编辑框1);
+    services().WriteControlText(Control::kResultBox, lines);
+    readBox = services().ReadControlText(Control::kResultBox);
+    services().WriteControlText(Control::kUrlBox, url);
+    readUrl = services().ReadControlText(Control::kUrlBox);
+    services().WriteControlText(Control::kResultBox, Text());
+    readEmptied = services().ReadControlText(Control::kResultBox);
   });
   EXPECT_EQ(readBox, lines);
   EXPECT_EQ(readUrl, url);
   EXPECT_EQ(readEmptied, Text());
   // The same services on the window's own thread.
-  services().WriteControlText(Control::超级编辑框1, lines);
-  EXPECT_EQ(services().ReadControlText(Control::超级编辑框1), lines);
+  services().WriteControlText(Control::kResultBox, lines);
+  EXPECT_EQ(services().ReadControlText(Control::kResultBox), lines);
 }
 
 TEST_F(Win32MainWindowTest, ConcurrentAppendsLoseNoLineAndKeepEachWorkersOrder) {
   constexpr int kWorkers = 8;
   constexpr int kLines = 400;
-  services().WriteControlText(Control::超级编辑框1, GbkFromUtf8("用户\r\n"));
+  services().WriteControlText(Control::kResultBox, GbkFromUtf8("用户\r\n"));
   RunOnWorkers(kWorkers, [&](int worker) {
     for (int line = 0; line < kLines; ++line) {
       const std::string text = "w" + std::to_string(worker) + "-" + std::to_string(line) + "\r\n";
-      services().AppendControlText(Control::超级编辑框1, MakeText(text));
+      services().AppendControlText(Control::kResultBox, MakeText(text));
     }
   });
-  const Text all = services().ReadControlText(Control::超级编辑框1);
+  const Text all = services().ReadControlText(Control::kResultBox);
   const std::string_view view = View(all);
   const Text user = GbkFromUtf8("用户\r\n");
   ASSERT_EQ(view.substr(0, user.size()), View(user));
@@ -436,23 +436,23 @@ TEST_F(Win32MainWindowTest, ConcurrentAppendsLoseNoLineAndKeepEachWorkersOrder) 
 TEST_F(Win32MainWindowTest, AWorkersReadSeesItsOwnQueuedAppends) {
   Text seen;
   RunOnWorkers(1, [&](int) {
-    services().AppendControlText(Control::超级编辑框1, MakeText("x@y.cn\r\n"));
-    seen = services().ReadControlText(Control::超级编辑框1);
-    services().AppendControlText(Control::超级编辑框1, MakeText("z@y.cn\r\n"));
-    services().WriteControlText(Control::编辑框1, MakeText("url"));
+    services().AppendControlText(Control::kResultBox, MakeText("x@y.cn\r\n"));
+    seen = services().ReadControlText(Control::kResultBox);
+    services().AppendControlText(Control::kResultBox, MakeText("z@y.cn\r\n"));
+    services().WriteControlText(Control::kUrlBox, MakeText("url"));
   });
   EXPECT_EQ(seen, MakeText("x@y.cn\r\n"));
   // A write to another control takes in the appends queued before it.
-  EXPECT_EQ(services().ReadControlText(Control::超级编辑框1), MakeText("x@y.cn\r\nz@y.cn\r\n"));
+  EXPECT_EQ(services().ReadControlText(Control::kResultBox), MakeText("x@y.cn\r\nz@y.cn\r\n"));
 }
 
 TEST_F(Win32MainWindowTest, AppendGoesAtTheEndAndLeavesTheUsersSelection) {
-  services().WriteControlText(Control::超级编辑框1, MakeText("typed by the user"));
+  services().WriteControlText(Control::kResultBox, MakeText("typed by the user"));
   SendMessageW(box(), EM_SETSEL, 2, 5);
   RunOnWorkers(1, [&](int) {
-    services().AppendControlText(Control::超级编辑框1, MakeText("\r\na@b.cn\r\n"));
+    services().AppendControlText(Control::kResultBox, MakeText("\r\na@b.cn\r\n"));
   });
-  EXPECT_EQ(services().ReadControlText(Control::超级编辑框1),
+  EXPECT_EQ(services().ReadControlText(Control::kResultBox),
             MakeText("typed by the user\r\na@b.cn\r\n"));
   CHARRANGE selection{};
   SendMessageW(box(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
@@ -461,9 +461,9 @@ TEST_F(Win32MainWindowTest, AppendGoesAtTheEndAndLeavesTheUsersSelection) {
 }
 
 TEST_F(Win32MainWindowTest, AppendsToOtherControlsJoinTheirText) {
-  services().WriteControlText(Control::编辑框1, MakeText("http://a"));
-  RunOnWorkers(1, [&](int) { services().AppendControlText(Control::编辑框1, MakeText("/b")); });
-  EXPECT_EQ(services().ReadControlText(Control::编辑框1), MakeText("http://a/b"));
+  services().WriteControlText(Control::kUrlBox, MakeText("http://a"));
+  RunOnWorkers(1, [&](int) { services().AppendControlText(Control::kUrlBox, MakeText("/b")); });
+  EXPECT_EQ(services().ReadControlText(Control::kUrlBox), MakeText("http://a/b"));
 }
 
 // Not a timed assertion: prints how long appends of 25,000, 50,000 and 100,000 lines take, one
@@ -479,11 +479,11 @@ TEST(Win32MainWindowAppend, AppendOf100000LinesIsMeasured) {
     const auto start = Clock::now();
     RunOnWorkers(1, [&](int) {
       for (int i = 0; i < lines; ++i) {
-        services.AppendControlText(Control::超级编辑框1,
+        services.AppendControlText(Control::kResultBox,
                                    MakeText("user" + std::to_string(i) + "@example.com\r\n"));
       }
     });
-    const Text all = services.ReadControlText(Control::超级编辑框1);
+    const Text all = services.ReadControlText(Control::kResultBox);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::size_t count = 0;
     for (std::size_t at = View(all).find("\r\n"); at != std::string_view::npos;
@@ -504,7 +504,7 @@ TEST(Win32MainWindowAppend, AppendOf100000LinesIsMeasured) {
 TEST_F(Win32MainWindowTest, ReachingAWindowThatIsGoneIsFatal) {
   WindowServices& reach = services();
   DestroyWindow(window_.Window());
-  EXPECT_EXIT(reach.ReadControlText(Control::编辑框1), ::testing::ExitedWithCode(-1),
+  EXPECT_EXIT(reach.ReadControlText(Control::kUrlBox), ::testing::ExitedWithCode(-1),
               "指定窗口尚未载入");
 }
 
