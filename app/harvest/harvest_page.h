@@ -48,10 +48,10 @@ FetchedPage FetchPage(const Text& url, const PageOptions& options = {});
 // is empty.
 FetchedPage DecodeSavedPage(Text&& bytes, const PageOptions& options = {});
 
-// Reads the URL box, fetches that URL with FetchPage (the default bounds: a longer or slower page is
-// harvested as far as it arrived) and hands the page text to ExtractEmails, which appends each
-// address to the result box or shows why none was found. A failed fetch gives the empty text, and so
-// the message that nothing was found. Checks nothing and shows nothing itself.
+// Reads the URL box, fetches that URL with FetchPage (the default bounds: a longer or slower page
+// is harvested as far as it arrived) and hands the page text to ExtractEmails, which appends each
+// address to the result box or shows why none was found. A failed fetch gives the empty text, and
+// so the message that nothing was found. Checks nothing and shows nothing itself.
 void HarvestPage(WindowServices& services);
 
 }  // namespace vantrel

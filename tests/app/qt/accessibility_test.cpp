@@ -88,7 +88,8 @@ TEST_F(AccessibilityTest, TheCaptionLabelsTheUrlBoxAndNothingElse) {
 TEST_F(AccessibilityTest, TheUrlBoxsNameFollowsTheCaption) {
   window_->SetControlText(Control::kCaption, GbkFromUtf8("地址"));
   EXPECT_EQ(InterfaceOf(Widget(Control::kUrlBox))->text(QAccessible::Name), QStringLiteral("地址"));
-  EXPECT_EQ(InterfaceOf(Widget(Control::kCaption))->text(QAccessible::Name), QStringLiteral("地址"));
+  EXPECT_EQ(InterfaceOf(Widget(Control::kCaption))->text(QAccessible::Name),
+            QStringLiteral("地址"));
 }
 
 TEST_F(AccessibilityTest, FocusStartsInTheUrlBoxAndTabGoesRoundTheTabStops) {

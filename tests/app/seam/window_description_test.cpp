@@ -75,7 +75,7 @@ TEST(WindowDescription, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
     Control control;
     const char* name;
   } const cases[] = {
-      {Control::kCaption, "网址"},     {Control::kUrlBox, "网址"},   {Control::kResultBox, "结果"},
+      {Control::kCaption, "网址"},   {Control::kUrlBox, "网址"},    {Control::kResultBox, "结果"},
       {Control::kStart, "开始获取"}, {Control::kAbout, "关于作者"},
   };
   for (const Case& c : cases) {

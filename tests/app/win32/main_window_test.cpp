@@ -285,7 +285,8 @@ TEST_F(Win32MainWindowDpi, DpiChangeMovesToTheSuggestedRectangleAndLaysOutAgain)
   EXPECT_TRUE(EqualRect(&outer, &suggested));
   ExpectLaidOutAt(window_, after);
   // Fonts made again: the GUI font and the result box's 9 points scale with the DPI.
-  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::kCaption)), MulDiv(fontBefore, after, before));
+  EXPECT_EQ(FontHeightOf(window_.ControlWindow(Control::kCaption)),
+            MulDiv(fontBefore, after, before));
   EXPECT_NEAR(ResultBoxTwips(box()), MulDiv(kResultBoxPointSize * 20, after, ScreenDpi()), 20);
 
   // And back: the window is as it was made.
@@ -338,8 +339,8 @@ bool AnnotationsKept(HWND parent) {
 }
 
 TEST_F(Win32MainWindowTest, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
-  EXPECT_NE(SendMessageW(window_.ControlWindow(Control::kCaption), WM_GETDLGCODE, 0, 0) & DLGC_STATIC,
-            0);
+  EXPECT_NE(
+      SendMessageW(window_.ControlWindow(Control::kCaption), WM_GETDLGCODE, 0, 0) & DLGC_STATIC, 0);
   const bool kept = AnnotationsKept(window_.Window());
   if (!kept) {
     std::printf(
