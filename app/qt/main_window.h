@@ -48,9 +48,9 @@ class MainWindow final : public QWidget, public ControlTexts {
 
   // ControlText, SetControlText and AppendToControl (window_handlers.h): GUI thread only.
 
-  // Any thread: queues `text` to be joined to the end of the result box and returns without waiting.
-  // Queued texts reach the box whole and in the order they were queued, in one insertion per
-  // batch, before any other read, write or append of a control is carried out.
+  // Any thread: queues `text` to be joined to the end of the result box and returns without
+  // waiting. Queued texts reach the box whole and in the order they were queued, in one insertion
+  // per batch, before any other read, write or append of a control is carried out.
   void QueueAppend(const Text& text);
 
   // Runs `onClosed` when the user closes the window.

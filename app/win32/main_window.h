@@ -1,6 +1,7 @@
 // The main window of the Win32 front end, built from the window description
 // (app/seam/window_description.h): the caption, About, the result box, the URL box and Start in
-// that stacking order. Start runs one harvest on a new thread per press; About shows the author credit.
+// that stacking order. Start runs one harvest on a new thread per press; About shows the author
+// credit.
 //
 // Other threads reach the controls through private messages that the window's own thread handles
 // one at a time (see window_services.h).
@@ -64,9 +65,9 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   // True on the window's own thread.
   bool OnWindowThread() const;
 
-  // Any thread: queues `text` to be joined to the end of the result box and returns without waiting.
-  // Queued texts reach the box whole and in the order they were queued, one insertion per batch,
-  // before any later read, write or append is carried out. False when the window is gone.
+  // Any thread: queues `text` to be joined to the end of the result box and returns without
+  // waiting. Queued texts reach the box whole and in the order they were queued, one insertion per
+  // batch, before any later read, write or append is carried out. False when the window is gone.
   bool QueueAppend(const Text& text);
 
  private:
@@ -74,9 +75,6 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool CreateControls();
   HWND CreateControl(const ControlDescription& description);
-  HWND CreateResultBox(const ControlDescription& description);
-  void SetUpResultBox();
-  void SetResultBoxFont(WPARAM which);
   void OnDpiChanged(int dpi, const RECT& suggested);
   void AnnotateForScreenReaders();
   void OnFlushRequested();

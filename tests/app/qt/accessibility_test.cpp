@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -88,12 +89,15 @@ TEST_F(AccessibilityTest, TheCaptionLabelsTheUrlBoxAndNothingElse) {
 TEST_F(AccessibilityTest, TheUrlBoxsNameFollowsTheCaption) {
   window_->SetControlText(Control::kCaption, GbkFromUtf8("地址"));
   EXPECT_EQ(InterfaceOf(Widget(Control::kUrlBox))->text(QAccessible::Name), QStringLiteral("地址"));
-  EXPECT_EQ(InterfaceOf(Widget(Control::kCaption))->text(QAccessible::Name), QStringLiteral("地址"));
+  EXPECT_EQ(InterfaceOf(Widget(Control::kCaption))->text(QAccessible::Name),
+            QStringLiteral("地址"));
 }
 
 TEST_F(AccessibilityTest, FocusStartsInTheUrlBoxAndTabGoesRoundTheTabStops) {
   ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == Widget(kFirstFocus); }));
-  const std::array<Control, 4> order = TabOrderFromFirstFocus();
+  // The description's tab stops in stacking order, taken round from the URL box.
+  const std::array<Control, 4> order = {Control::kUrlBox, Control::kStart, Control::kAbout,
+                                        Control::kResultBox};
   // Twice round forwards, ending where it started; then backwards.
   for (std::size_t step = 1; step <= 2 * order.size(); ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
