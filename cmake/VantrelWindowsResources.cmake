@@ -1,5 +1,6 @@
 # Windows resources of Vantrel's programs: an application manifest, the program's icon and a version
-# block, compiled by the toolchain's windres into an object linked into the program.
+# block, in a resource script (.rc) that is one of the program's sources, compiled by CMake's RC
+# language (the toolchain's windres) and linked into the program.
 #
 #   vantrel_windows_resources(<target> DESCRIPTION <text> MANIFEST <file.manifest.in>)
 #
@@ -10,7 +11,8 @@
 # The icon group (16, 24, 32, 48 and 256 pixels) is rendered at build time from VANTREL_ICON_SVG
 # (set before this file is included) with rsvg-convert and packed by icotool into
 # VANTREL_WINDOWS_ICON (made by the target vantrel_windows_icon); the installer carries the same
-# file.
+# file. The script names the icon and the manifest by their full paths, and its object depends on
+# both files, so a changed picture or manifest compiles the script again.
 
 if(NOT EXISTS "${VANTREL_ICON_SVG}")
   message(FATAL_ERROR "VANTREL_ICON_SVG names no file: '${VANTREL_ICON_SVG}'")
@@ -49,6 +51,8 @@ function(vantrel_version_numbers separator out)
 endfunction()
 
 if(WIN32)
+  # Called here, in the top-level directory's scope, so that every program can have a script.
+  enable_language(RC)
   find_program(VANTREL_RSVG_CONVERT rsvg-convert REQUIRED)
   find_program(VANTREL_ICOTOOL icotool REQUIRED)
   set(icon_dir ${CMAKE_BINARY_DIR}/windows-icon)
@@ -101,15 +105,13 @@ function(vantrel_windows_resources target)
   vantrel_version_numbers("." VANTREL_VERSION_DOTS)
 
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources)
-  configure_file(${manifest} ${dir}/program.manifest @ONLY)
+  set(VANTREL_RESOURCE_MANIFEST ${dir}/program.manifest)
+  set(VANTREL_RESOURCE_ICON ${VANTREL_WINDOWS_ICON})
+  configure_file(${manifest} ${VANTREL_RESOURCE_MANIFEST} @ONLY)
   configure_file(${VANTREL_WINDOWS_RESOURCE_DIR}/program.rc.in ${dir}/program.rc @ONLY)
-  get_filename_component(icon_dir ${VANTREL_WINDOWS_ICON} DIRECTORY)
-  add_custom_command(
-    OUTPUT ${dir}/program.res.o
-    COMMAND ${CMAKE_RC_COMPILER} --input-format=rc --output-format=coff
-            --include-dir=${dir} --include-dir=${icon_dir}
-            --input=${dir}/program.rc --output=${dir}/program.res.o
-    DEPENDS ${dir}/program.rc ${dir}/program.manifest ${VANTREL_WINDOWS_ICON} vantrel_windows_icon
-    VERBATIM)
-  target_sources(${target} PRIVATE ${dir}/program.res.o)
+  # The preprocessor's dependencies do not see the files a script names, only those it includes.
+  set_source_files_properties(${dir}/program.rc PROPERTIES
+    OBJECT_DEPENDS "${VANTREL_RESOURCE_MANIFEST};${VANTREL_RESOURCE_ICON}")
+  target_sources(${target} PRIVATE ${dir}/program.rc)
+  add_dependencies(${target} vantrel_windows_icon)
 endfunction()

@@ -136,7 +136,7 @@ void MainWindow::MakeControls() {
   }
   resultBox_ = static_cast<QPlainTextEdit*>(ControlWidget(Control::kResultBox));
   // Screen readers: the caption names the URL box, the result box has a name of its own.
-  static_cast<QLabel*>(ControlWidget(kCaptionLabel))->setBuddy(ControlWidget(kLabelledByCaption));
+  static_cast<QLabel*>(ControlWidget(Control::kCaption))->setBuddy(ControlWidget(Control::kUrlBox));
   resultBox_->setAccessibleName(QString::fromUtf8(kResultBoxAccessibleName));
   // Tab leaves the result box for the next tab stop instead of typing a tab into it.
   resultBox_->setTabChangesFocus(true);
@@ -189,7 +189,9 @@ void MainWindow::QueueAppend(const Text& text) {
 void MainWindow::InsertAtEnd(std::string_view gbk) {
   if (gbk.empty()) return;
   // Inserting at the end touches only the new text; the box is never read back. Like a
-  // whole-text write, the append leaves no undo step behind, and the user's caret stays put.
+  // whole-text write, the append leaves no undo step behind: turning undo off empties the undo
+  // history, so Ctrl+Z takes back only what the user types after the last append, never a
+  // harvest's lines. The user's caret stays put.
   QTextDocument* document = resultBox_->document();
   const bool undo = document->isUndoRedoEnabled();
   document->setUndoRedoEnabled(false);
@@ -217,8 +219,9 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 void MainWindow::FitOuterSize() {
-  // Where the platform draws a frame, the outer rectangle (frame and caption bar included) is
-  // 462 × 394; the frame is known only once the window is shown, sometimes a little later.
+  // Where the platform draws a frame, the outer rectangle (frame and caption bar included) has
+  // the described outer size; the frame is known only once the window is shown, sometimes a
+  // little later.
   if (frameFitted_ || !isVisible()) return;
   const QRect outer = frameGeometry();
   const QRect inner = geometry();

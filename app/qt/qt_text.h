@@ -14,9 +14,6 @@ QString QStringFromText(const Text& text);
 // `string` in code page 936; characters without a code-page 936 form become "?".
 Text TextFromQString(const QString& string);
 
-// A literal of the program (UTF-8 source) as a QString.
-inline QString Utf8Literal(const char* utf8) { return QString::fromUtf8(utf8); }
-
 }  // namespace vantrel
 
 #endif  // VANTREL_APP_QT_QT_TEXT_H_

@@ -5,8 +5,6 @@
 #ifndef VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
 #define VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
 
-#include <array>
-
 #include "app/seam/window_services.h"
 
 namespace vantrel {
@@ -24,8 +22,8 @@ struct Origin {
 };
 
 // Where the outer rectangle starts on a screen of the given size (the whole screen, not its work
-// area): ((width − 462) / 2, (height − 394) / 2), each division truncated toward zero, as C++'s
-// integer division does.
+// area): ((width − kWindowWidth) / 2, (height − kWindowHeight) / 2), each division truncated
+// toward zero, as C++'s integer division does.
 constexpr Origin CentredOrigin(int screenWidth, int screenHeight) {
   return {(screenWidth - kWindowWidth) / 2, (screenHeight - kWindowHeight) / 2};
 }
@@ -76,20 +74,13 @@ const ControlDescription& DescriptionOf(Control control);
 inline constexpr char kResultBoxFace[] = "宋体";
 inline constexpr int kResultBoxPointSize = 9;
 
-// What a screen reader announces. 标签1 is the URL box's label: the URL box is announced by the
-// label's caption. The result box has no caption of its own and is announced as 结果 ("result").
-inline constexpr Control kCaptionLabel = Control::kCaption;
-inline constexpr Control kLabelledByCaption = Control::kUrlBox;
+// What a screen reader announces: each control's caption, with two exceptions. The URL box, which
+// the caption (a label) labels, is announced by the caption's text; the result box, which has no
+// caption, is announced as 结果 ("result").
 inline constexpr char kResultBoxAccessibleName[] = "结果";
 
-// The name a screen reader announces for `control` while the label shows its described caption:
-// the result box's own name, the label's caption for the URL box, else the control's caption.
-const char* AccessibleNameOf(Control control);
-
-// The tab stops in the order Tab visits them, starting from the URL box, where the focus starts:
-// the stacking order's tab stops, taken round from the URL box.
+// Where the focus starts; Tab goes on through the tab stops in stacking order and comes back round.
 inline constexpr Control kFirstFocus = Control::kUrlBox;
-std::array<Control, 4> TabOrderFromFirstFocus();
 
 // Window geometry at `dpi` dots per inch: `pixels` (at 96) scaled and rounded to the nearest
 // pixel, halves away from zero. At 96 every figure is unchanged.

@@ -1,15 +1,13 @@
 #include "app/win32/main_window.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
-#include <richedit.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "app/win32/accessible_names.h"
 #include "app/win32/app_icon.h"
-#include "app/win32/rich_edit_stream.h"
+#include "app/win32/result_box.h"
 #include "app/win32/wide_text.h"
 #include "app/win32/window_services.h"
 
@@ -22,9 +20,6 @@ constexpr DWORD kWindowStyle =
 constexpr DWORD kButtonStyle =
     WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL;
-constexpr DWORD kResultBoxStyle =
-    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-constexpr LPARAM kResultBoxEvents = ENM_CHANGE | ENM_SCROLL | ENM_SELCHANGE | ENM_PROTECTED;
 
 HMENU IdOf(Control control) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(control)));
@@ -46,32 +41,6 @@ ControlRect CentredOuterRect(int dpi) {
 
 std::wstring CaptionOf(const ControlDescription& description) {
   return WideFromUtf8(description.caption);
-}
-
-// The rich-edit class to use: Rich Edit 2.0 from RICHED20.DLL, else the older RICHED32.DLL.
-const wchar_t* LoadRichEditClass() {
-  static const wchar_t* const className = [] {
-    if (LoadLibraryW(L"riched20.dll") != nullptr) return RICHEDIT_CLASSW;
-    if (LoadLibraryW(L"riched32.dll") != nullptr) return L"RICHEDIT";
-    return static_cast<const wchar_t*>(nullptr);
-  }();
-  return className;
-}
-
-// The result box, as the dialog keys see it: a multi-line box wants Tab for itself, but here Tab
-// and Shift+Tab move on to the next tab stop, as in the other controls, so that the keyboard can
-// go round the window.
-LRESULT CALLBACK TabLeavesTheBox(HWND box, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
-  LRESULT result = DefSubclassProc(box, message, wParam, lParam);
-  if (message == WM_GETDLGCODE) {
-    const auto* key = reinterpret_cast<const MSG*>(lParam);
-    if (key != nullptr && key->wParam == VK_TAB &&
-        (key->message == WM_KEYDOWN || key->message == WM_CHAR)) {
-      result &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE);
-    }
-  }
-  return result;
 }
 
 }  // namespace
@@ -120,13 +89,13 @@ void MainWindow::AnnotateForScreenReaders() {
   // caption too (the label stands beside it, but not before it in the stacking order, where the
   // accessibility layer would look for it). Where the system keeps no annotations, screen readers
   // see the controls' own names and roles: nothing else depends on these.
-  HWND label = ControlWindow(kCaptionLabel);
+  HWND label = ControlWindow(Control::kCaption);
   std::wstring caption(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
   caption.resize(static_cast<std::size_t>(
       std::max(0, GetWindowTextW(label, caption.data(), static_cast<int>(caption.size())))));
   AnnotateAccessibleRole(label, ROLE_SYSTEM_STATICTEXT);
   AnnotateAccessibleName(label, caption);
-  AnnotateAccessibleName(ControlWindow(kLabelledByCaption), caption);
+  AnnotateAccessibleName(ControlWindow(Control::kUrlBox), caption);
   AnnotateAccessibleName(resultBox_, WideFromUtf8(kResultBoxAccessibleName));
 }
 
@@ -160,7 +129,8 @@ HWND MainWindow::CreateControl(const ControlDescription& description) {
       return MakeChild(L"BUTTON", CaptionOf(description), kButtonStyle | tabStop, 0, description,
                        window_, dpi_);
     case ControlKind::kRichTextBox:
-      return CreateResultBox(description);
+      resultBox_ = CreateResultBox(window_, ControlId(description.control), description, dpi_);
+      return resultBox_;
     case ControlKind::kEditBox: {
       HWND box = MakeChild(L"EDIT", CaptionOf(description), kEditStyle | tabStop, WS_EX_CLIENTEDGE,
                            description, window_, dpi_);
@@ -169,44 +139,6 @@ HWND MainWindow::CreateControl(const ControlDescription& description) {
     }
   }
   return nullptr;
-}
-
-HWND MainWindow::CreateResultBox(const ControlDescription& description) {
-  const wchar_t* className = LoadRichEditClass();
-  if (className == nullptr) return nullptr;
-  const DWORD style = kResultBoxStyle | (description.tabStop ? WS_TABSTOP : 0);
-  resultBox_ = MakeChild(className, L"", style, WS_EX_CLIENTEDGE, description, window_, dpi_);
-  if (resultBox_ == nullptr && LoadLibraryW(L"riched32.dll") != nullptr) {
-    resultBox_ = MakeChild(L"RICHEDIT", L"", style, WS_EX_CLIENTEDGE, description, window_, dpi_);
-  }
-  if (resultBox_ != nullptr) SetUpResultBox();
-  return resultBox_;
-}
-
-void MainWindow::SetResultBoxFont(WPARAM which) {
-  CHARFORMAT2W format{};
-  format.cbSize = sizeof format;
-  format.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_CHARSET | CFM_BOLD | CFM_ITALIC |
-                  CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED;
-  format.dwEffects = CFE_AUTOCOLOR;
-  // Twips, 180 for 9 points; the box turns them into pixels at the screen's DPI, so a window at
-  // another DPI asks for as many more or fewer.
-  format.yHeight = MulDiv(kResultBoxPointSize * 20, dpi_, ScreenDpi());
-  format.bCharSet = DEFAULT_CHARSET;
-  lstrcpynW(format.szFaceName, WideFromUtf8(kResultBoxFace).c_str(), LF_FACESIZE);
-  SendMessageW(resultBox_, EM_SETCHARFORMAT, which, reinterpret_cast<LPARAM>(&format));
-}
-
-void MainWindow::SetUpResultBox() {
-  SetResultBoxFont(SCF_DEFAULT);
-  SendMessageW(resultBox_, EM_SETBKGNDCOLOR, 1, 0);
-  SendMessageW(resultBox_, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);
-  SendMessageW(resultBox_, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
-  SendMessageW(resultBox_, EM_SETSEL, 0, 0);
-  SendMessageW(resultBox_, EM_SETMODIFY, FALSE, 0);
-  SendMessageW(resultBox_, EM_SETEVENTMASK, 0, kResultBoxEvents);
-  SendMessageW(resultBox_, EM_SETOPTIONS, ECOOP_OR, ECO_AUTOWORDSELECTION);
-  SetWindowSubclass(resultBox_, &TabLeavesTheBox, 0, 0);
 }
 
 WindowServices& MainWindow::Services() { return *services_; }
@@ -221,7 +153,7 @@ void MainWindow::OnAboutClicked() { ShowAuthorCredit(*services_); }
 
 Text MainWindow::ReadText(Control control) {
   HWND target = ControlWindow(control);
-  if (control == Control::kResultBox) return TextFromWide(StreamOutText(target));
+  if (control == Control::kResultBox) return TextFromWide(ResultBoxText(target));
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(target)) + 1, L'\0');
   const int length = GetWindowTextW(target, text.data(), static_cast<int>(text.size()));
   text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
@@ -232,10 +164,10 @@ void MainWindow::WriteText(Control control, const Text& text) {
   HWND target = ControlWindow(control);
   const std::wstring wide = WideFromText(View(text));
   if (control == Control::kResultBox) {
-    StreamInText(target, wide);
+    SetResultBoxText(target, wide);
   } else {
     SetWindowTextW(target, wide.c_str());
-    if (control == kCaptionLabel) AnnotateForScreenReaders();
+    if (control == Control::kCaption) AnnotateForScreenReaders();
   }
 }
 
@@ -261,19 +193,8 @@ void MainWindow::OnFlushRequested() {
 
 void MainWindow::InsertAtEnd(std::string_view gbk) {
   if (gbk.empty()) return;
-  // The new text goes in at the end, without an undo step; the box is never read back, and the
-  // user's selection is put back where it was. Drawing is held off meanwhile: a rich-edit box
-  // that repaints on every insertion takes time that grows with its whole text, while one
-  // repaint once the window's thread is idle covers any number of insertions.
-  const std::wstring wide = WideFromText(gbk);
-  CHARRANGE selection{};
-  SendMessageW(resultBox_, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(resultBox_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-  SendMessageW(resultBox_, EM_SETSEL, static_cast<WPARAM>(-1), -1);
-  SendMessageW(resultBox_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
-  SendMessageW(resultBox_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
-  SendMessageW(resultBox_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(resultBox_, nullptr, FALSE);
+  // The box is never read back for an append: only the new text is converted.
+  AppendToResultBox(resultBox_, WideFromText(gbk));
   lastInsertTick_ = GetTickCount();
 }
 
@@ -291,8 +212,7 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()), TRUE);
   }
   guiFont_ = std::move(font);  // the controls no longer use the old one
-  SetResultBoxFont(SCF_ALL);
-  SetResultBoxFont(SCF_DEFAULT);
+  FitResultBoxToDpi(resultBox_, dpi_);
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -328,7 +248,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
     case WM_DESTROY:
-      for (const Control control : {kCaptionLabel, kLabelledByCaption, Control::kResultBox}) {
+      for (const Control control : {Control::kCaption, Control::kUrlBox, Control::kResultBox}) {
         ClearAccessibleAnnotations(ControlWindow(control));
       }
       alive_ = false;

@@ -75,9 +75,6 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool CreateControls();
   HWND CreateControl(const ControlDescription& description);
-  HWND CreateResultBox(const ControlDescription& description);
-  void SetUpResultBox();
-  void SetResultBoxFont(WPARAM which);
   void OnDpiChanged(int dpi, const RECT& suggested);
   void AnnotateForScreenReaders();
   void OnFlushRequested();

@@ -27,7 +27,6 @@ class GuiFont {
   GuiFont& operator=(const GuiFont&) = delete;
 
   HFONT Handle() const { return font_; }
-  bool IsStock() const { return !made_; }
 
  private:
   HFONT font_ = nullptr;

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -94,7 +95,9 @@ TEST_F(AccessibilityTest, TheUrlBoxsNameFollowsTheCaption) {
 
 TEST_F(AccessibilityTest, FocusStartsInTheUrlBoxAndTabGoesRoundTheTabStops) {
   ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == Widget(kFirstFocus); }));
-  const std::array<Control, 4> order = TabOrderFromFirstFocus();
+  // The description's tab stops in stacking order, taken round from the URL box.
+  const std::array<Control, 4> order = {Control::kUrlBox, Control::kStart, Control::kAbout,
+                                        Control::kResultBox};
   // Twice round forwards, ending where it started; then backwards.
   for (std::size_t step = 1; step <= 2 * order.size(); ++step) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -331,6 +331,41 @@ TEST_F(MainWindowTest, AppendingLeavesTheUsersCaretWhereItWas) {
   EXPECT_EQ(box->toPlainText(), QStringLiteral("first\nsecond\nthird\n"));
 }
 
+// Ctrl+Z in the result box takes back the user's own typing since the last append, and never a
+// harvest's lines: an append leaves no undo step and empties the undo history, so typing before
+// it stays as well.
+TEST_F(MainWindowTest, UndoNeverTakesBackHarvestedLines) {
+  struct Row {
+    const char* name;
+    const char* typedBefore;  // typed into the empty box
+    const char* typedAfter;   // typed once the harvest's line is in, where the caret stayed
+    int undos;                // Ctrl+Z presses after that
+    const char* after;        // the box's text then
+  };
+  const Row rows[] = {
+      {"nothing typed", "", "", 2, "page@example.cn\n"},
+      {"typing before the harvest stays", "mine ", "", 2, "mine page@example.cn\n"},
+      {"only the typing after it goes", "mine ", "more ", 1, "mine page@example.cn\n"},
+      {"and undoing further changes nothing", "mine ", "more ", 3, "mine page@example.cn\n"},
+  };
+  QPlainTextEdit* box = ResultBox();
+  window_->SetControlText(Control::kUrlBox, Gbk("page@example.cn"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    window_->SetControlText(Control::kResultBox, Text());
+    const int harvests = harvests_.load();
+    QTest::keyClicks(box, QString::fromUtf8(row.typedBefore));
+    // The harvest appends the URL box's text as its one line.
+    QTest::mouseClick(window_->ControlWidget(Control::kStart), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] {
+      return harvests_.load() == harvests + 1 && box->toPlainText().endsWith(QChar(u'\n'));
+    }));
+    QTest::keyClicks(box, QString::fromUtf8(row.typedAfter));
+    for (int i = 0; i < row.undos; ++i) QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box->toPlainText().toStdString(), row.after);
+  }
+}
+
 TEST_F(MainWindowTest, UrlBoxIsReadFromAWorker) {
   static_cast<QLineEdit*>(window_->ControlWidget(Control::kUrlBox))
       ->setText(QStringLiteral("http://127.0.0.1/联系"));

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -70,23 +72,36 @@ TEST(WindowDescription, CentredAtDpiCentresTheScaledSize) {
   EXPECT_EQ(CentredOriginAtDpi(1536, 1152, 144), (Origin{421, 280}));
 }
 
-TEST(WindowDescription, ScreenReadersHearTheLabelsCaptionAndTheResultBoxsName) {
-  struct Case {
-    Control control;
-    const char* name;
-  } const cases[] = {
-      {Control::kCaption, "网址"},   {Control::kUrlBox, "网址"},    {Control::kResultBox, "结果"},
-      {Control::kStart, "开始获取"}, {Control::kAbout, "关于作者"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(std::string(AccessibleNameOf(c.control)), c.name) << DescriptionOf(c.control).name;
+// A screen reader announces a control by its caption; the two controls without one are named
+// otherwise: the URL box by the caption, a label, and the result box by a name of its own.
+TEST(WindowDescription, EveryControlWithoutACaptionHasANameForScreenReaders) {
+  const ControlDescription& label = DescriptionOf(Control::kCaption);
+  EXPECT_EQ(label.kind, ControlKind::kLabel);
+  EXPECT_EQ(std::string(label.caption), "网址");
+  EXPECT_EQ(std::string(kResultBoxAccessibleName), "结果");
+  std::set<Control> uncaptioned;
+  for (const ControlDescription& row : kControls) {
+    if (std::string(row.caption).empty()) uncaptioned.insert(row.control);
   }
-  EXPECT_EQ(DescriptionOf(kCaptionLabel).kind, ControlKind::kLabel);
+  EXPECT_EQ(uncaptioned, (std::set<Control>{Control::kUrlBox, Control::kResultBox}));
+}
+
+// The tab stops in the order Tab visits them from the first focus: the stacking order's tab
+// stops, taken round from there.
+std::vector<Control> TabOrderFromFirstFocus() {
+  std::vector<Control> stops;
+  for (const ControlDescription& row : kControls) {
+    if (row.tabStop) stops.push_back(row.control);
+  }
+  const auto first = std::find(stops.begin(), stops.end(), kFirstFocus);
+  std::rotate(stops.begin(), first, stops.end());
+  return stops;
 }
 
 TEST(WindowDescription, TabGoesRoundTheStackingOrdersTabStopsFromTheUrlBox) {
-  const std::array<Control, 4> expected = {Control::kUrlBox, Control::kStart, Control::kAbout,
-                                           Control::kResultBox};
+  EXPECT_EQ(kFirstFocus, Control::kUrlBox);
+  const std::vector<Control> expected = {Control::kUrlBox, Control::kStart, Control::kAbout,
+                                         Control::kResultBox};
   EXPECT_EQ(TabOrderFromFirstFocus(), expected);
 }
 

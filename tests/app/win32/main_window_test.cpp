@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <thread>
@@ -459,6 +460,41 @@ TEST_F(Win32MainWindowTest, AppendGoesAtTheEndAndLeavesTheUsersSelection) {
   SendMessageW(box(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   EXPECT_EQ(selection.cpMin, 2);
   EXPECT_EQ(selection.cpMax, 5);
+}
+
+// Undo in the result box (EM_UNDO, what Ctrl+Z sends) takes back the user's own typing since the
+// last append, and never a harvest's lines: an append leaves no undo step and empties the undo
+// history, so typing before it stays as well.
+TEST_F(Win32MainWindowTest, UndoNeverTakesBackAppendedLines) {
+  struct Row {
+    const char* name;
+    const wchar_t* typedBefore;  // typed into the empty box
+    const wchar_t* typedAfter;   // typed once the line is in, where the caret stayed
+    int undos;                   // EM_UNDO after that
+    const char* after;           // the box's text then
+  } const rows[] = {
+      {"nothing typed", L"", L"", 2, "page@example.cn\r\n"},
+      {"typing before the append stays", L"mine ", L"", 2, "mine page@example.cn\r\n"},
+      {"only the typing after it goes", L"mine ", L"more ", 1, "mine page@example.cn\r\n"},
+      {"and undoing further changes nothing", L"mine ", L"more ", 3, "mine page@example.cn\r\n"},
+  };
+  const auto type = [&](const wchar_t* text) {
+    for (; *text != L'\0'; ++text) SendMessageW(box(), WM_CHAR, *text, 1);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    services().WriteControlText(Control::kResultBox, Text());
+    type(row.typedBefore);
+    RunOnWorkers(1, [&](int) {
+      services().AppendControlText(Control::kResultBox, MakeText("page@example.cn\r\n"));
+    });
+    // The window takes the queued line in by itself.
+    const int typed = static_cast<int>(std::wcslen(row.typedBefore));
+    ASSERT_TRUE(PumpUntil([&] { return GetWindowTextLengthW(box()) > typed; }));
+    type(row.typedAfter);
+    for (int i = 0; i < row.undos; ++i) SendMessageW(box(), EM_UNDO, 0, 0);
+    EXPECT_EQ(View(services().ReadControlText(Control::kResultBox)), row.after);
+  }
 }
 
 TEST_F(Win32MainWindowTest, AppendsToOtherControlsJoinTheirText) {
