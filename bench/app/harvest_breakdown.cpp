@@ -127,15 +127,15 @@ int main(int argc, char** argv) {
 
   Step output;
   {
-    HarvestOutput output(sink, sink);
+    HarvestOutput printed(sink, sink);
     const std::vector<Span>& spans = list.matches;
     for (std::size_t i = 0; i < spans.size(); ++i) {
       if (i + 8 < spans.size()) subject->Prefetch(static_cast<std::size_t>(spans[i + 8].start));
       const Text match = subject->TextOf(static_cast<std::size_t>(spans[i].start),
                                          static_cast<std::size_t>(spans[i].length));
-      output.PrintAddress("", View(match));
+      printed.PrintAddress("", View(match));
     }
-    output.Flush();
+    printed.Flush();
   }
   output.Stop();
 
