@@ -1,14 +1,18 @@
 #include "app/cli/harvest_command.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "app/cli/harvest_input.h"
-#include "app/cli/input_services.h"
-#include "app/cli/print_services.h"
-#include "app/harvest/extract_emails.h"
+#include "app/cli/harvest_output.h"
+#include "app/harvest/page_harvest.h"
 #include "text/codepage.h"
+#include "text/text_chars.h"
+#include "text/text_ops.h"
 
 namespace vantrel {
 namespace {
@@ -17,14 +21,14 @@ namespace {
 struct InputRun {
   const HarvestCommand& command;
   const std::string& argument;
-  PrintServices& printer;
+  HarvestOutput& output;
   std::string label;   // "page.html: " before each message about the input, or empty
   std::string prefix;  // "page.html:" before each output line, or empty
 };
 
 // Prints "vantrel-harvest: <line>" on standard error, for a line that names its input itself.
 void SayNamed(const InputRun& run, const std::string& line) {
-  run.printer.Say(std::string(kHarvestProgram) + ": " + line + "\n");
+  run.output.Say(std::string(kHarvestProgram) + ": " + line + "\n");
 }
 
 // The same with the input's label before the line.
@@ -43,18 +47,18 @@ std::string StatusLine(const FetchOutcome& outcome) {
 
 // The outcome in one line: what was read (the final URL and status, or the file), bytes,
 // encoding and its source, addresses, time.
-std::string OutcomeLine(const InputRun& run, const Input& input, const FetchedPage& page,
+std::string OutcomeLine(const InputRun& run, const Input& input, const PageHarvest& page,
                         int addresses, double seconds) {
   const FetchOutcome& outcome = page.outcome;
   std::string line;
-  if (input.kind == Input::Kind::kUrl) {
+  if (input.kind() == Input::Kind::kUrl) {
     line =
         (outcome.finalUrl.empty() ? run.argument : outcome.finalUrl) + ": " + StatusLine(outcome);
   } else {
-    line = run.argument + (input.kind == Input::Kind::kFile ? ": file" : ": standard input");
+    line = run.argument + (input.kind() == Input::Kind::kFile ? ": file" : ": standard input");
   }
   line += ", " + std::to_string(page.bodyBytes) + " bytes";
-  if (outcome.cut || outcome.cutByTime) line += " (cut)";
+  if (page.cut || outcome.cutByTime) line += " (cut)";
   if (page.charset.encoding != nullptr) {  // none for a file that could not be read
     const std::string source =
         page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
@@ -65,12 +69,34 @@ std::string OutcomeLine(const InputRun& run, const Input& input, const FetchedPa
   return line + ", " + Addresses(addresses) + time;
 }
 
+std::string Utf8Of(std::string_view gbk) {
+  return IsPlainAscii(gbk) ? std::string(gbk) : GbkToUtf8(gbk);
+}
+
+// Prints each address after the input's prefix, or only counts it (-c); with -u, an address that
+// equals one taken before, ASCII letters compared without case, is left out. Returns the number
+// taken.
+int TakeAddresses(const InputRun& run, const std::vector<Text>& addresses) {
+  const HarvestCommand& command = run.command;
+  std::unordered_set<std::string> seen;  // with -u: the addresses taken, lower-cased
+  int taken = 0;
+  for (const Text& address : addresses) {
+    // ToLowerCase steps over double-byte characters, whose second byte may look like a letter.
+    if (command.unique && !seen.insert(std::string(View(ToLowerCase(View(address))))).second) {
+      continue;
+    }
+    ++taken;
+    if (!command.count) run.output.PrintAddress(run.prefix, View(address));
+  }
+  return taken;
+}
+
 // Lists the addresses of a page that arrived (or their number) and says what the user should
 // know about it; returns the number of addresses taken.
-int ListAddresses(const InputRun& run, FetchedPage& page) {
+int ListAddresses(const InputRun& run, const PageHarvest& page) {
   const FetchOutcome& outcome = page.outcome;
   const std::string bytes = std::to_string(page.bodyBytes) + " bytes";
-  if (outcome.cut) {
+  if (page.cut) {
     Say(run,
         "the page was cut at " + bytes + " (--max-bytes); addresses after that are not listed");
   }
@@ -81,46 +107,47 @@ int ListAddresses(const InputRun& run, FetchedPage& page) {
                  "; addresses after that are not listed");
   }
   const HarvestCommand& command = run.command;
-  InputServices services(run.printer, run.prefix, command.unique, command.count);
-  // The text is handed over (no second copy of the page); only the outcome is used below.
-  ExtractEmails(std::move(page.text), services);
-  if (command.count) run.printer.Print(run.prefix + std::to_string(services.taken()) + "\n");
+  const int taken = TakeAddresses(run, page.addresses.texts());
+  if (command.count) run.output.Print(run.prefix + std::to_string(taken) + "\n");
   if (outcome.httpStatus >= 400) {
-    Say(run, StatusLine(outcome) + ", " + Addresses(services.taken()) + " on the page");
+    // The status says more than the search's message would.
+    Say(run, StatusLine(outcome) + ", " + Addresses(taken) + " on the page");
   } else if (!command.count) {
-    for (const std::string& message : services.held()) run.printer.Say(run.label + message + "\n");
+    if (const Text* message = NoAddressMessage(page.addresses)) {
+      run.output.Say(run.label + Utf8Of(View(*message)) + "\n");
+    }
   }
-  return services.taken();
+  return taken;
 }
 
-// The page of an input that is not fetched; false (having said why) when it cannot be read.
-bool ReadPage(const InputRun& run, const Input& input, std::FILE* in, FetchedPage& page) {
-  if (!input.problem.empty()) {
-    SayNamed(run, run.argument + ": " + input.problem);
-    return false;
+// The harvest of an input that is not fetched; nothing (having said why) when it cannot be read.
+std::optional<PageHarvest> HarvestSaved(const InputRun& run, const Input& input, std::FILE* in) {
+  if (!input.ok()) {
+    SayNamed(run, run.argument + ": " + input.error());
+    return std::nullopt;
   }
   SavedBytes saved = ReadSavedPage(input, run.command.page.maxBodyBytes, in);
-  if (!saved.problem.empty()) {
-    SayNamed(run, run.argument + ": " + saved.problem);
-    return false;
+  if (!saved.ok()) {
+    SayNamed(run, run.argument + ": " + saved.error());
+    return std::nullopt;
   }
-  page = DecodeSavedPage(std::move(saved.bytes), run.command.page);
-  page.outcome.cut = saved.cut;
-  return true;
+  const bool cut = saved.cut();
+  return HarvestSavedPage(saved.TakeBytes(), cut, run.command.page);
 }
 
 // Harvests one input; returns the number of addresses taken.
 int HarvestInput(const InputRun& run, std::FILE* in) {
   const auto start = std::chrono::steady_clock::now();
   const Input input = ClassifyInput(run.argument);
-  FetchedPage page;
+  PageHarvest page;  // stays empty for a saved page that cannot be read
   bool arrived = false;
-  if (input.kind == Input::Kind::kUrl) {
-    page = FetchPage(GbkFromUtf8(run.argument), run.command.page);
+  if (input.kind() == Input::Kind::kUrl) {
+    page = HarvestUrl(GbkFromUtf8(run.argument), run.command.page);
     arrived = page.outcome.ok();
     if (!arrived) Say(run, DescribeFailure(page.outcome));
-  } else {
-    arrived = ReadPage(run, input, in, page);
+  } else if (std::optional<PageHarvest> saved = HarvestSaved(run, input, in)) {
+    page = std::move(*saved);
+    arrived = true;
   }
   const int addresses = arrived ? ListAddresses(run, page) : 0;
   if (run.command.verbose) {
@@ -134,17 +161,17 @@ int HarvestInput(const InputRun& run, std::FILE* in) {
 
 int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err,
                       std::FILE* in) {
-  PrintServices printer(Text(), out, err);
+  HarvestOutput output(out, err);
   const bool named = command.NamesInputs();
   const bool labelled = named || command.inputs.size() > 1;
   bool found = false;
   for (const std::string& argument : command.inputs) {
-    const InputRun run{command, argument, printer, labelled ? argument + ": " : "",
+    const InputRun run{command, argument, output, labelled ? argument + ": " : "",
                        named ? argument + ":" : ""};
     if (HarvestInput(run, in) > 0) found = true;
   }
-  if (!printer.Flush()) {
-    printer.Say(std::string(kHarvestProgram) + ": cannot write the addresses\n");
+  if (!output.Flush()) {
+    output.Say(std::string(kHarvestProgram) + ": cannot write the addresses\n");
     return kExitNotFound;
   }
   return found ? kExitFound : kExitNotFound;

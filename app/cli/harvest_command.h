@@ -20,9 +20,9 @@ inline constexpr int kExitWrongCall = 2;  // the command line itself was wrong
 // the number instead. On `err`, for each input: the reason a fetch or read failed ("cannot
 // connect to 127.0.0.1 port 1: Connection refused"); that the page was cut at the size bound or
 // by time; for an HTTP error page, its status and the number of addresses on it ("HTTP 404 Not
-// Found, 0 addresses on the page") in place of the extraction's messages; otherwise the
-// extraction's messages, such as its no-match message (not with `count`); with `verbose`, one
-// line with the outcome. With more than one input these lines name their input. Standard input
+// Found, 0 addresses on the page") in place of the search's message; otherwise, for a page without
+// an address, the search's message (NoAddressMessage; not with `count`); with `verbose`, one line
+// with the outcome. With more than one input these lines name their input. Standard input
 // is read from `in`.
 int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err,
                       std::FILE* in = stdin);

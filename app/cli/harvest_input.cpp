@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include "app/cli/harvest_console.h"
 #include "net/url_decode.h"
@@ -19,59 +20,46 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 // A file: URL as an input: "file:/p", "file:///p" or "file://localhost/p".
 Input FileUrlInput(std::string_view url) {
-  Input input;
-  input.kind = Input::Kind::kFile;
   std::string_view rest = url.substr(5);  // after "file:"
   if (rest.starts_with("//")) {
     rest.remove_prefix(2);
     const std::size_t slash = std::min(rest.find('/'), rest.size());
     const std::string_view host = rest.substr(0, slash);
     if (!host.empty() && !SameNoCase(host, "localhost")) {
-      input.problem = "the file is on another host, " + std::string(host);
-      return input;
+      return Input::Unreadable("the file is on another host, " + std::string(host));
     }
     rest.remove_prefix(slash);
   }
   const std::size_t end = std::min(rest.find_first_of("?#"), rest.size());
-  input.path = LocalPathOfFileUrl(UrlDecoded(rest.substr(0, end)));
-  return input;
+  return Input::File(LocalPathOfFileUrl(UrlDecoded(rest.substr(0, end))));
 }
 
 std::filesystem::path PathOf(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-// At most `maxBytes` bytes of `stream`, and whether more were there.
+// At most `maxBytes` bytes of what `read` gives, and whether more were there.
 template <class Read>
 SavedBytes ReadBounded(std::int64_t maxBytes, Read read) {
-  SavedBytes saved;
+  Text bytes;
   const auto bound = static_cast<std::size_t>(std::max<std::int64_t>(maxBytes, 0));
   char buffer[64 * 1024];
   for (;;) {
     const std::size_t got = read(buffer, sizeof buffer);
-    if (got == 0) return saved;
-    const std::size_t room = bound - saved.bytes.size();
-    saved.bytes.append(std::string_view(buffer, std::min(got, room)));
-    if (got > room) {
-      saved.cut = true;
-      return saved;
-    }
+    if (got == 0) return SavedBytes::Read(std::move(bytes), false);
+    const std::size_t room = bound - bytes.size();
+    bytes.append(std::string_view(buffer, std::min(got, room)));
+    if (got > room) return SavedBytes::Read(std::move(bytes), true);
   }
 }
 
 SavedBytes ReadFile(const std::string& path, std::int64_t maxBytes) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(PathOf(path), error);
-  SavedBytes failed;
-  if (error || std::filesystem::is_directory(status)) {
-    failed.problem = error ? error.message() : std::string("is a directory");
-    return failed;
-  }
+  if (error) return SavedBytes::Failed(error.message());
+  if (std::filesystem::is_directory(status)) return SavedBytes::Failed("is a directory");
   std::ifstream file(PathOf(path), std::ios::binary);
-  if (!file) {
-    failed.problem = "cannot be opened";
-    return failed;
-  }
+  if (!file) return SavedBytes::Failed("cannot be opened");
   return ReadBounded(maxBytes, [&](char* buffer, std::size_t size) {
     file.read(buffer, static_cast<std::streamsize>(size));
     return static_cast<std::size_t>(file.gcount());
@@ -81,25 +69,34 @@ SavedBytes ReadFile(const std::string& path, std::int64_t maxBytes) {
 }  // namespace
 
 Input ClassifyInput(std::string_view argument) {
-  Input input;
-  if (argument == "-") {
-    input.kind = Input::Kind::kStandardInput;
-    return input;
-  }
+  if (argument == "-") return Input::StandardInput();
   if (argument.size() >= 5 && SameNoCase(argument.substr(0, 5), "file:")) {
     return FileUrlInput(argument);
   }
   const std::string path(argument);
   std::error_code error;
   if (IsPathSyntax(argument) || std::filesystem::is_regular_file(PathOf(path), error)) {
-    input.kind = Input::Kind::kFile;
-    input.path = path;
+    return Input::File(path);
   }
-  return input;
+  return Input::Url();
+}
+
+SavedBytes SavedBytes::Read(Text bytes, bool cut) {
+  SavedBytes saved;
+  saved.ok_ = true;
+  saved.bytes_ = std::move(bytes);
+  saved.cut_ = cut;
+  return saved;
+}
+
+SavedBytes SavedBytes::Failed(std::string error) {
+  SavedBytes saved;
+  saved.error_ = std::move(error);
+  return saved;
 }
 
 SavedBytes ReadSavedPage(const Input& input, std::int64_t maxBytes, std::FILE* in) {
-  if (input.kind == Input::Kind::kFile) return ReadFile(input.path, maxBytes);
+  if (input.kind() == Input::Kind::kFile) return ReadFile(input.path(), maxBytes);
   return ReadBounded(
       maxBytes, [&](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
 }

@@ -7,16 +7,37 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "text/values.h"
 
 namespace vantrel {
 
-struct Input {
+// What one argument names, or why it names no file that can be read.
+class Input {
+ public:
   enum class Kind { kUrl, kStandardInput, kFile };
-  Kind kind = Kind::kUrl;
-  std::string path;     // kFile: the file's path, UTF-8
-  std::string problem;  // kFile: why the argument names no file that can be read, or empty
+  static Input Url() { return Input(Kind::kUrl, {}, {}); }
+  static Input StandardInput() { return Input(Kind::kStandardInput, {}, {}); }
+  static Input File(std::string path) { return Input(Kind::kFile, std::move(path), {}); }
+  // A saved page that cannot be read wherever it is (a file: URL of another host): a kFile input
+  // that is not ok().
+  static Input Unreadable(std::string error) { return Input(Kind::kFile, {}, std::move(error)); }
+
+  bool ok() const { return error_.empty(); }
+  // Why the argument names no file that can be read; empty when ok().
+  const std::string& error() const { return error_; }
+  Kind kind() const { return kind_; }
+  // kFile: the file's path, UTF-8.
+  const std::string& path() const { return path_; }
+
+ private:
+  Input(Kind kind, std::string path, std::string error)
+      : kind_(kind), path_(std::move(path)), error_(std::move(error)) {}
+
+  Kind kind_;
+  std::string path_;
+  std::string error_;
 };
 
 // "-" is standard input; an argument that names an existing file, or is written as a path (see
@@ -25,11 +46,25 @@ struct Input {
 // stays refused by the fetch.
 Input ClassifyInput(std::string_view argument);
 
-struct SavedBytes {
-  Text bytes;
-  bool cut = false;  // more than maxBytes bytes were there; bytes holds the first maxBytes
-  std::string
-      problem;  // why nothing could be read ("cannot read a.html: No such file ..."), or empty
+// The bytes of a saved page or of standard input, or why they could not be read.
+class SavedBytes {
+ public:
+  static SavedBytes Read(Text bytes, bool cut);
+  static SavedBytes Failed(std::string error);
+
+  bool ok() const { return ok_; }
+  // Why nothing could be read ("No such file or directory", "is a directory"); empty when ok().
+  const std::string& error() const { return error_; }
+  // The bytes read, handed over: empty afterwards, and when not ok().
+  Text TakeBytes() { return std::move(bytes_); }
+  // More bytes were there than the bound; the bytes are the first of them.
+  bool cut() const { return cut_; }
+
+ private:
+  bool ok_ = false;
+  std::string error_;
+  Text bytes_;
+  bool cut_ = false;
 };
 
 // The bytes of a saved page or of standard input (`in`), at most `maxBytes` of them.

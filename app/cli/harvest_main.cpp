@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   vantrel::PrepareUtf8Output();
   using vantrel::CommandLine;
   const CommandLine line = vantrel::ParseCommandLine(arguments.argc(), arguments.argv());
-  switch (line.action) {
+  switch (line.action()) {
     case CommandLine::Action::kHelp:
       vantrel::WriteText(stdout, vantrel::HarvestHelp());
       return 0;
@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
       vantrel::WriteText(stdout, "vantrel-harvest " VANTREL_VERSION "\n");
       return 0;
     case CommandLine::Action::kWrongCall:
-      if (!line.problem.empty()) {
-        vantrel::WriteText(stderr, "vantrel-harvest: " + line.problem + "\n");
+      if (!line.error().empty()) {
+        vantrel::WriteText(stderr, "vantrel-harvest: " + line.error() + "\n");
       }
       vantrel::WriteText(stderr, vantrel::HarvestUsage());
       return vantrel::kExitWrongCall;
@@ -28,5 +28,5 @@ int main(int argc, char** argv) {
       break;
   }
   vantrel::WebVisitGlobalInit();
-  return vantrel::RunHarvestCommand(line.command, stdout, stderr, stdin);
+  return vantrel::RunHarvestCommand(line.command(), stdout, stderr, stdin);
 }

@@ -1,31 +1,42 @@
 #include "app/cli/harvest_options.h"
 
+#include <getopt.h>
+
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "net/encoding_labels.h"
 
 namespace vantrel {
 namespace {
 
-// Each option by the letter it goes by: the short ones (v, c, u, H, h, m) as written; the others
-// have no short form and a letter of their own here.
-struct LongOption {
-  std::string_view name;
-  char code;
+// The options without a short form go by numbers of their own, above every character.
+enum : int { kMaxBytes = 256, kConnectTimeout, kEncoding, kHelp, kVersion };
+
+constexpr option kLongOptions[] = {
+    {"verbose", no_argument, nullptr, 'v'},
+    {"count", no_argument, nullptr, 'c'},
+    {"unique", no_argument, nullptr, 'u'},
+    {"with-filename", no_argument, nullptr, 'H'},
+    {"no-filename", no_argument, nullptr, 'h'},
+    {"max-time", required_argument, nullptr, 'm'},
+    {"max-bytes", required_argument, nullptr, kMaxBytes},
+    {"connect-timeout", required_argument, nullptr, kConnectTimeout},
+    {"encoding", required_argument, nullptr, kEncoding},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
-constexpr LongOption kLongOptions[] = {
-    {"verbose", 'v'},       {"count", 'c'},           {"unique", 'u'},
-    {"with-filename", 'H'}, {"no-filename", 'h'},     {"max-time", 'm'},
-    {"max-bytes", 'B'},     {"connect-timeout", 'T'}, {"encoding", 'E'},
-};
-
-constexpr std::string_view kShortOptions = "vcuHhm";
-
-bool TakesValue(char code) { return code == 'm' || code == 'B' || code == 'T' || code == 'E'; }
+// "-": every input comes back in its place as the code 1, so the inputs keep their order whatever
+// POSIXLY_CORRECT says; ":": a missing value is reported, not printed.
+constexpr char kShortOptions[] = "-:vcuHhm:";
+constexpr int kInput = 1;
 
 // A whole number of bytes above zero, or nothing.
 std::optional<std::int64_t> ByteCount(std::string_view text) {
@@ -47,32 +58,33 @@ std::optional<std::chrono::milliseconds> Seconds(std::string_view text) {
   return std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(value * 1000)));
 }
 
-// Sets the option `code` to `value`; what is wrong with the value, or empty.
-std::string ApplyValue(char code, std::string_view value, HarvestCommand& command) {
+// Sets the option `code` to `value`; the wrong call when the option cannot take that value.
+std::optional<CommandLine> SetValue(int code, std::string_view value, HarvestCommand& command) {
   switch (code) {
-    case 'B':
+    case kMaxBytes:
       if (const auto bytes = ByteCount(value)) {
         command.page.maxBodyBytes = *bytes;
-        return {};
+        return std::nullopt;
       }
-      return "--max-bytes needs a whole number of bytes above 0";
+      return CommandLine::WrongCall("--max-bytes needs a whole number of bytes above 0");
     case 'm':
-    case 'T':
+    case kConnectTimeout:
       if (const auto time = Seconds(value)) {
         (code == 'm' ? command.page.maxTime : command.page.connectTimeout) = *time;
-        return {};
+        return std::nullopt;
       }
-      return std::string(code == 'm' ? "--max-time" : "--connect-timeout") +
-             " needs a number of seconds above 0";
+      return CommandLine::WrongCall(std::string(code == 'm' ? "--max-time" : "--connect-timeout") +
+                                    " needs a number of seconds above 0");
     default:
       command.page.encoding = EncodingForLabel(value);
-      if (command.page.encoding != nullptr) return {};
-      return "--encoding needs an encoding label such as utf-8 or gbk, not '" + std::string(value) +
-             "'";
+      if (command.page.encoding != nullptr) return std::nullopt;
+      return CommandLine::WrongCall(
+          "--encoding needs an encoding label such as utf-8 or gbk, not '" + std::string(value) +
+          "'");
   }
 }
 
-void ApplyFlag(char code, HarvestCommand& command) {
+void SetFlag(int code, HarvestCommand& command) {
   switch (code) {
     case 'v':
       command.verbose = true;
@@ -88,83 +100,83 @@ void ApplyFlag(char code, HarvestCommand& command) {
   }
 }
 
-// Reads the value of an option from the next argument, advancing `i`; empty when there is none.
-std::string_view NextArgument(int argc, const char* const* argv, int& i) {
-  return i + 1 < argc ? std::string_view(argv[++i]) : std::string_view();
-}
-
-// "--name" or "--name=value"; what is wrong, or empty.
-std::string ReadLong(std::string_view arg, int argc, const char* const* argv, int& i,
-                     HarvestCommand& command) {
-  const std::size_t equals = arg.find('=');
-  const std::string_view name =
-      arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
-  for (const LongOption& option : kLongOptions) {
-    if (option.name != name) continue;
-    if (!TakesValue(option.code)) {
-      if (equals != std::string_view::npos) return "--" + std::string(name) + " takes no value";
-      ApplyFlag(option.code, command);
-      return {};
-    }
-    const std::string_view value =
-        equals != std::string_view::npos ? arg.substr(equals + 1) : NextArgument(argc, argv, i);
-    return ApplyValue(option.code, value, command);
+const option* LongOption(int code) {
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && o.val == code) return &o;
   }
-  return "unknown option " + std::string(arg);
+  return nullptr;
 }
 
-// "-cu", "-m 2", "-m2"; what is wrong, or empty.
-std::string ReadShort(std::string_view arg, int argc, const char* const* argv, int& i,
-                      HarvestCommand& command) {
-  for (std::size_t k = 1; k < arg.size(); ++k) {
-    const char code = arg[k];
-    if (kShortOptions.find(code) == std::string_view::npos) {
-      return "unknown option -" + std::string(1, code);
-    }
-    if (!TakesValue(code)) {
-      ApplyFlag(code, command);
-      continue;
-    }
-    const std::string_view value =
-        k + 1 < arg.size() ? arg.substr(k + 1) : NextArgument(argc, argv, i);
-    return ApplyValue(code, value, command);
+// What getopt_long turned down, `argument` being the argument it was reading. Its `optopt` tells
+// the cases apart on every platform (glibc reports a flag given a value with '?', mingw-w64 with
+// ':'): an option that needs a value and has none, a flag given a value, and otherwise an option
+// that is not known (0 for a long one).
+CommandLine Refused(int optopt, std::string_view argument) {
+  const option* known = LongOption(optopt);
+  if (known != nullptr && known->has_arg == required_argument) {
+    HarvestCommand ignored;
+    return *SetValue(optopt, "", ignored);  // no value at all, as an empty one
   }
-  return {};
-}
-
-CommandLine WrongCall(std::string problem) {
-  CommandLine line;
-  line.problem = std::move(problem);
-  return line;
+  // --help and --version stand alone: with a value, they are a word the program does not know.
+  if (known != nullptr && optopt != kHelp && optopt != kVersion) {
+    return CommandLine::WrongCall("--" + std::string(known->name) + " takes no value");
+  }
+  if (optopt == 0 || known != nullptr) {
+    return CommandLine::WrongCall("unknown option " + std::string(argument));
+  }
+  return CommandLine::WrongCall("unknown option -" + std::string(1, static_cast<char>(optopt)));
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+CommandLine CommandLine::Harvest(HarvestCommand command) {
   CommandLine line;
-  HarvestCommand& command = line.command;
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      command.inputs.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--help" || arg == "--version") {
-      line.action = arg == "--help" ? CommandLine::Action::kHelp : CommandLine::Action::kVersion;
-      return line;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const std::string problem = arg.starts_with("--") ? ReadLong(arg, argc, argv, i, command)
-                                                      : ReadShort(arg, argc, argv, i, command);
-    if (!problem.empty()) return WrongCall(problem);
-  }
-  if (command.inputs.empty()) return WrongCall("");
-  line.action = CommandLine::Action::kHarvest;
+  line.action_ = Action::kHarvest;
+  line.command_ = std::move(command);
   return line;
+}
+
+CommandLine CommandLine::Answer(Action action) {
+  CommandLine line;
+  line.action_ = action;
+  return line;
+}
+
+CommandLine CommandLine::WrongCall(std::string error) {
+  CommandLine line;
+  line.error_ = std::move(error);
+  return line;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  // getopt_long reads a mutable array; it changes neither the array (inputs come back in their
+  // place) nor the strings.
+  std::vector<char*> arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(const_cast<char*>(argv[i]));
+  arguments.push_back(nullptr);
+  opterr = 0;
+  optind = 0;  // a full restart (glibc and mingw-w64 alike), so the command line can be read again
+  HarvestCommand command;
+  for (;;) {
+    const int code = getopt_long(argc, arguments.data(), kShortOptions, kLongOptions, nullptr);
+    if (code == -1) break;
+    if (code == kInput) {
+      command.inputs.emplace_back(optarg);
+    } else if (code == kHelp || code == kVersion) {
+      return CommandLine::Answer(code == kHelp ? CommandLine::Action::kHelp
+                                               : CommandLine::Action::kVersion);
+    } else if (code == '?' || code == ':') {
+      return Refused(optopt, arguments[optind - 1]);
+    } else if (optarg == nullptr) {
+      SetFlag(code, command);
+    } else if (std::optional<CommandLine> wrong = SetValue(code, optarg, command)) {
+      return std::move(*wrong);
+    }
+  }
+  // After "--", every argument left is an input.
+  for (int i = optind; i < argc; ++i) command.inputs.emplace_back(arguments[i]);
+  if (command.inputs.empty()) return CommandLine::WrongCall("");
+  return CommandLine::Harvest(std::move(command));
 }
 
 }  // namespace vantrel

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/harvest/harvest_page.h"
+#include "app/harvest/page_harvest.h"
 
 namespace vantrel {
 
@@ -33,15 +33,34 @@ struct HarvestCommand {
   }
 };
 
-struct CommandLine {
+// The command line read: what to do, and for a harvest the command; or why the call is wrong.
+class CommandLine {
+ public:
   enum class Action { kHarvest, kHelp, kVersion, kWrongCall };
-  Action action = Action::kWrongCall;
-  HarvestCommand command;
-  std::string problem;  // kWrongCall: what is wrong, or empty for the usage line alone
+  static CommandLine Harvest(HarvestCommand command);
+  static CommandLine Answer(Action action);  // kHelp or kVersion
+  static CommandLine WrongCall(std::string error);
+
+  // False for a wrong call, which ends with the usage line.
+  bool ok() const { return action_ != Action::kWrongCall; }
+  // What is wrong, for the line before the usage; empty when ok(), and when the usage line alone
+  // says it (no input given).
+  const std::string& error() const { return error_; }
+  Action action() const { return action_; }
+  // kHarvest: the inputs and the options.
+  const HarvestCommand& command() const { return command_; }
+
+ private:
+  Action action_ = Action::kWrongCall;
+  HarvestCommand command_;
+  std::string error_;
 };
 
-// Reads `argv`: options (see HarvestHelp), "--" to end them, and one or more inputs; or --help,
-// or --version. "-" alone is an input (standard input), not an option.
+// Reads `argv` with getopt_long: options (see HarvestHelp), short ones clustered ("-cum2", a
+// value glued or in the next argument), long ones with "=" or the value in the next argument and
+// abbreviated to any unambiguous start; options and inputs in any order, the inputs kept in
+// theirs; "--" ends the options; "-" alone is an input (standard input). --help and --version
+// answer at once. Nothing is printed; the reader can run again in the same process.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The usage line and the help text.

@@ -1,6 +1,6 @@
 // vantrel: the window program.
-#include "app/harvest/harvest_page.h"
 #include "app/qt/window_program.h"
+#include "app/seam/harvest_page.h"
 #include "net/web_visit.h"
 
 int main(int argc, char** argv) {

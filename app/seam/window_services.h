@@ -1,8 +1,8 @@
-// The one seam between the core and any front end: how a harvest reaches the window.
+// The one seam between the core and a window: how a harvest reaches the window.
 //
-// A front end (the Qt window, the command-line tool, a test's recorder) implements these services.
-// Every service may be called from any thread. Texts are code-page 936. This header includes
-// nothing from Qt, so the core and the command-line tool build without it.
+// A window (the Qt window, the Win32 window, a test's recorder) implements these services. Every
+// service may be called from any thread. Texts are code-page 936. This header includes nothing
+// from a toolkit. The command line does not use it: it prints the harvest's value.
 #ifndef VANTREL_APP_SEAM_WINDOW_SERVICES_H_
 #define VANTREL_APP_SEAM_WINDOW_SERVICES_H_
 

@@ -1,5 +1,5 @@
 // vantrel.exe: the window program on Windows.
-#include "app/harvest/harvest_page.h"
+#include "app/seam/harvest_page.h"
 #include "app/win32/window_program.h"
 #include "net/web_visit.h"
 

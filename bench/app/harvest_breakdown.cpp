@@ -6,18 +6,19 @@
 //   image   the subject the engine reads (its one-byte image for the linear engine; handed over,
 //           the byte image the road makes when every match can only be ASCII)
 //   scan    the engine's search for every match
-//   output  each match's text (fetched ahead as RegexObject::MatchTexts does), joined to "\r\n"
-//           and appended through the command line's services (printing to /dev/null)
+//   output  each match's text (fetched ahead as RegexObject::MatchTexts does), printed as a line
+//           through the command line's output (to /dev/null)
 //
-// Then the whole road (HarvestPage) once more into /dev/null, as a check that the steps add up.
-// Prints one line: "fetch X ms (cpu Y), decode ..., steps X ms, HarvestPage X ms; N addresses".
+// Then the command line's whole road (HarvestUrl, its addresses printed) once more into
+// /dev/null, as a check that the steps add up. Prints one line: "fetch X ms (cpu Y), decode ...,
+// steps X ms, whole road X ms; N addresses".
 // The CPU time is this thread's own, which a machine shared with other work disturbs far less
 // than the wall-clock time. No timing code lives in the product: the steps are the product's own
 // routines called in turn.
 //
 // With --handed-over the steps are the road's own: the body arrives as text (Fetch with
 // bodyAsText), is decoded in its own buffer, and the page text is handed to the subject, so that
-// neither is copied whole; HarvestPage is not run, so that the process's peak memory is that of
+// neither is copied whole; the whole road is not run, so that the process's peak memory is that of
 // this road alone.
 #include <time.h>
 
@@ -28,8 +29,8 @@
 #include <optional>
 #include <string>
 
-#include "app/cli/print_services.h"
-#include "app/harvest/harvest_page.h"
+#include "app/cli/harvest_command.h"
+#include "app/cli/harvest_output.h"
 #include "match/find_emails.h"
 #include "match/regex_engine.h"
 #include "match/subject.h"
@@ -126,25 +127,23 @@ int main(int argc, char** argv) {
 
   Step output;
   {
-    PrintServices services(url, sink, sink);
-    Text line;
+    HarvestOutput printed(sink, sink);
     const std::vector<Span>& spans = list.matches;
     for (std::size_t i = 0; i < spans.size(); ++i) {
       if (i + 8 < spans.size()) subject->Prefetch(static_cast<std::size_t>(spans[i + 8].start));
-      line = subject->TextOf(static_cast<std::size_t>(spans[i].start),
-                             static_cast<std::size_t>(spans[i].length));
-      line.append("\r\n");
-      services.AppendControlText(Control::kResultBox, line);
+      const Text match = subject->TextOf(static_cast<std::size_t>(spans[i].start),
+                                         static_cast<std::size_t>(spans[i].length));
+      printed.PrintAddress("", View(match));
     }
-    services.Flush();
+    printed.Flush();
   }
   output.Stop();
 
   Step whole;
   if (!handedOver) {
-    PrintServices services(url, sink, sink);
-    HarvestPage(services);
-    services.Flush();
+    HarvestCommand command;
+    command.inputs.emplace_back(argv[argc - 1]);
+    RunHarvestCommand(command, sink, sink);
   }
   whole.Stop();
   std::fclose(sink);
@@ -155,7 +154,7 @@ int main(int argc, char** argv) {
       fetch.wallMs, fetch.cpuMs, decode.wallMs, decode.cpuMs, image.wallMs, image.cpuMs,
       scan.wallMs, scan.cpuMs, output.wallMs, output.cpuMs,
       fetch.wallMs + decode.wallMs + image.wallMs + scan.wallMs + output.wallMs);
-  if (!handedOver) std::printf(", HarvestPage %.0f ms", whole.wallMs);
+  if (!handedOver) std::printf(", whole road %.0f ms", whole.wallMs);
   std::printf("; %zu bytes, %zu addresses\n", bodySize, list.matches.size());
   return 0;
 }

@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/harvest/harvest_page.h"
 #include "app/qt/main_window.h"
+#include "app/seam/harvest_page.h"
 #include "net/web_visit.h"
 #include "tests/net/loopback_http_server.h"
 

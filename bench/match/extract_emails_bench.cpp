@@ -1,10 +1,11 @@
-// ExtractEmails over a 64 MB GBK page with 200,000 addresses, into a recording window, against
-// `rg -o -i` with the same pattern on the same bytes in the same run; and ExtractEmails over 1 MB
-// and 4 MB of "a." repeated followed by one address. Pages come from bench/make_page.py (fixed
-// seed) and live in a temporary folder for the run only.
+// The window's extraction (FindEmails, then AppendAddresses) over a 64 MB GBK page with 200,000
+// addresses, into a recording window, against `rg -o -i` with the same pattern on the same bytes in
+// the same run; and the same extraction over 1 MB and 4 MB of "a." repeated followed by one
+// address. Pages come from bench/make_page.py (fixed seed) and live in a temporary folder for the
+// run only.
 //
 // Prints Google Benchmark's table (median of the repetitions) and then the ratios with their
-// targets: ExtractEmails / rg at most 2; 4 MB / 1 MB at most 5 with both well under a second.
+// targets: extraction / rg at most 2; 4 MB / 1 MB at most 5 with both well under a second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/harvest/extract_emails.h"
+#include "app/seam/append_addresses.h"
 #include "app/seam/window_services.h"
 #include "match/find_emails.h"
 
@@ -74,13 +75,13 @@ void ExtractInto(benchmark::State& state, const Text& page) {
   long count = 0;
   for (auto _ : state) {
     RecordingWindow window;
-    count = ExtractEmails(page, window);
+    count = AppendAddresses(FindEmails(page), window);
     benchmark::DoNotOptimize(window.box.data());
   }
   state.counters["addresses"] = static_cast<double>(count);
 }
 
-void BM_ExtractEmails64MB(benchmark::State& state) { ExtractInto(state, pages.bigText); }
+void BM_Extract64MB(benchmark::State& state) { ExtractInto(state, pages.bigText); }
 void BM_Linear1MB(benchmark::State& state) { ExtractInto(state, pages.linear1); }
 void BM_Linear4MB(benchmark::State& state) { ExtractInto(state, pages.linear4); }
 
@@ -103,7 +104,7 @@ void BM_Ripgrep64MB(benchmark::State& state) {
 
 constexpr int kRepetitions = 5;
 
-BENCHMARK(BM_ExtractEmails64MB)
+BENCHMARK(BM_Extract64MB)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
@@ -168,12 +169,11 @@ int main(int argc, char** argv) {
     return it == m.end() ? 0.0 : it->second;
   };
   auto median = [&](const char* name) { return find(reporter.medians, name); };
-  const double extract = median("BM_ExtractEmails64MB");
+  const double extract = median("BM_Extract64MB");
   const double rg = median("BM_Ripgrep64MB");
   const double one = median("BM_Linear1MB");
   const double four = median("BM_Linear4MB");
-  std::printf("\nExtractEmails 64 MB / rg -o -i: %.2f (target <= 2)\n",
-              rg > 0 ? extract / rg : 0.0);
+  std::printf("\nExtraction 64 MB / rg -o -i: %.2f (target <= 2)\n", rg > 0 ? extract / rg : 0.0);
   const double oneCpu = find(reporter.cpuMedians, "BM_Linear1MB");
   const double fourCpu = find(reporter.cpuMedians, "BM_Linear4MB");
   std::printf(

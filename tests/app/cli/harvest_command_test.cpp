@@ -3,6 +3,8 @@
 #include "app/cli/harvest_command.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,12 +59,12 @@ Harvested Harvest(const std::vector<std::string>& args, const std::string& input
   std::vector<const char*> argv = {"vantrel-harvest"};
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-  EXPECT_EQ(line.action, CommandLine::Action::kHarvest) << line.problem;
+  EXPECT_EQ(line.action(), CommandLine::Action::kHarvest) << line.error();
   Captured out, err, in;
   std::fwrite(input.data(), 1, input.size(), in.File());
   std::rewind(in.File());
   Harvested run;
-  run.exitCode = RunHarvestCommand(line.command, out.File(), err.File(), in.File());
+  run.exitCode = RunHarvestCommand(line.command(), out.File(), err.File(), in.File());
   run.out = out.Text();
   run.err = err.Text();
   return run;
@@ -85,9 +87,25 @@ class SavedPages {
     return path.string();
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  const std::filesystem::path& Dir() const { return dir_; }
 
  private:
   std::filesystem::path dir_;
+};
+
+// The process's working directory set to `dir` for the life of the object.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::filesystem::path& dir)
+      : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~WorkingDirectory() { std::filesystem::current_path(before_); }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path before_;
 };
 
 class HarvestCommandTest : public ::testing::Test {
@@ -106,9 +124,18 @@ TEST_F(HarvestCommandTest, InputsOutputFormsAndExitStatuses) {
   // Read by its byte-order mark, as a fetched page without a Content-Type line would be.
   const std::string utf16 = pages.Add("utf16.txt", std::string("\xFF\xFEu\0@\0v\0.\0w\0", 12));
   const std::string missing = pages.Path("missing.html");
+  // A saved page whose name starts with "-", read from the pages' directory.
+  pages.Add("-odd.html", "odd@x.org");
+  pages.Add("-u", "u@x.org, U@X.ORG");
+  const WorkingDirectory inPages(pages.Dir());
   LoopbackHttpServer server;
   server.Serve("/page", {200, "text/html", "web@example.org"});
   const std::string url = server.Url("/page");
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
+  const std::string refusedLine = "vantrel-harvest: " + refused +
+                                  ": cannot connect to 127.0.0.1 port " +
+                                  std::to_string(closed.port()) + ": Connection refused\n";
   const std::string aLines = "a@b.c\nA@B.C\nx@y.z\na@b.c\n";
   struct Row {
     const char* name;
@@ -150,6 +177,24 @@ TEST_F(HarvestCommandTest, InputsOutputFormsAndExitStatuses) {
            ":a@b.c\n",
        empty + ": " + kNoMatch + "\nvantrel-harvest: " + missing + ": No such file or directory\n"},
       {"-h leaves the names out", {"-h", url, a}, "", 0, "web@example.org\n" + aLines, ""},
+      {"-h still names a failing input in its message",
+       {"-h", refused, empty, a},
+       "",
+       0,
+       aLines,
+       refusedLine + empty + ": " + kNoMatch + "\n"},
+      {"-- ends the options: a file named -odd.html",
+       {"--", "-odd.html"},
+       "",
+       0,
+       "odd@x.org\n",
+       ""},
+      {"after --, an option's name is an input",
+       {"-c", "--", "-odd.html", "-u"},
+       "",
+       0,
+       "-odd.html:1\n-u:2\n",
+       ""},
       {"-H names a single input", {"-H", url}, "", 0, url + ":web@example.org\n", ""},
       {"-u keeps the first spelling", {"-u", a}, "", 0, "a@b.c\nx@y.z\n", ""},
       {"-c counts per input, 0 included",
@@ -175,6 +220,37 @@ TEST_F(HarvestCommandTest, InputsOutputFormsAndExitStatuses) {
     EXPECT_EQ(run.out, row.out);
     EXPECT_EQ(run.err, row.err);
   }
+}
+
+// Addresses that cannot be written fail the run, and it says so: on a full disk, and into a pipe
+// whose reader has gone (the signal such a write raises ignored, as a shell pipeline may set it).
+TEST_F(HarvestCommandTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+  SavedPages pages;
+  const std::string a = pages.Add("a.html", "a@b.c");
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  struct Sink {
+    const char* name;
+    std::FILE* file;
+  };
+  const Sink sinks[] = {{"/dev/full", std::fopen("/dev/full", "w")},
+                        {"closed pipe", fdopen(ends[1], "w")}};
+  for (const Sink& sink : sinks) {
+    SCOPED_TRACE(sink.name);
+    ASSERT_NE(sink.file, nullptr);
+    std::vector<const char*> argv = {"vantrel-harvest", a.c_str()};
+    const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    Captured err;
+    EXPECT_NE(RunHarvestCommand(line.command(), sink.file, err.File(), stdin), kExitFound);
+    EXPECT_EQ(err.Text(), "vantrel-harvest: cannot write the addresses\n");
+    std::fclose(sink.file);
+  }
+  sigaction(SIGPIPE, &before, nullptr);
 }
 
 // A page whose <meta> says GBK holds UTF-16LE text: read as GBK it ends at the first zero byte,

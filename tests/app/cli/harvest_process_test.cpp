@@ -237,6 +237,22 @@ TEST(HarvestCommandTest, ReadsStandardInputAmongOtherInputs) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// Standard output on a full disk: the run fails and says it could not write the addresses.
+TEST(HarvestCommandTest, AFullDiskFailsTheRunAndSaysSo) {
+  LoopbackHttpServer server;
+  server.Serve("/page", {200, "text/html", "web@example.org"});
+  QProcess process;
+  process.setStandardOutputFile("/dev/full");
+  process.start(VANTREL_HARVEST_PROGRAM, {QString::fromStdString(server.Url("/page"))});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  process.closeWriteChannel();
+  ASSERT_TRUE(process.waitForFinished(60000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(process.exitCode(), 0);
+  EXPECT_EQ(process.readAllStandardError().toStdString(),
+            "vantrel-harvest: cannot write the addresses\n");
+}
+
 TEST(HarvestCommandTest, AnswersHelpAndVersion) {
   const Outcome help = RunProgram(VANTREL_HARVEST_PROGRAM, {"--help"});
   EXPECT_EQ(help.exitCode, 0);

@@ -1,5 +1,5 @@
 // A harvest from the Start button to the result box, against pages served on the loopback.
-#include "app/harvest/harvest_page.h"
+#include "app/seam/harvest_page.h"
 
 #include <gtest/gtest.h>
 

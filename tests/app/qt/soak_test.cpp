@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/harvest/harvest_page.h"
 #include "app/qt/main_window.h"
+#include "app/seam/harvest_page.h"
 #include "net/fetch_settings.h"
 #include "tests/app/qt/qt_application.h"
 #include "tests/net/loopback_server.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "app/harvest/harvest_page.h"
 #include "app/qt/message_box.h"
 #include "app/qt/window_program.h"
+#include "app/seam/harvest_page.h"
 #include "app/seam/start_thread.h"
 #include "net/web_visit.h"
 #include "text/codepage.h"

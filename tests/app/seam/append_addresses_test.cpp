@@ -1,48 +1,25 @@
-#include "app/harvest/extract_emails.h"
+// The window's end of the road: the addresses a search found appended to the result box, or the
+// message that says why there are none.
+#include "app/seam/append_addresses.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <utility>
-#include <vector>
 
+#include "match/find_emails.h"
 #include "match/regex_object.h"
+#include "tests/app/seam/recording_services.h"
 #include "text/codepage.h"
 
 namespace vantrel {
 namespace {
 
-// Records what a harvest does to the window. Appends happen in place, as the window does them.
-class RecordingServices : public WindowServices {
- public:
-  Text ReadControlText(Control control) override {
-    ++reads;
-    return texts[control];
-  }
-  void WriteControlText(Control control, const Text& text) override {
-    ++writes;
-    texts[control] = text;
-  }
-  void AppendControlText(Control control, const Text& text) override {
-    appended.push_back(text);
-    texts[control] += text;
-  }
-  int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override {
-    messages.push_back({message, style, title});
-    return 1;
-  }
+using testing::RecordingServices;
 
-  struct Message {
-    Text text;
-    int style;
-    std::optional<Text> title;
-  };
-  std::map<Control, Text> texts;
-  std::vector<Text> appended;
-  std::vector<Message> messages;
-  int reads = 0;
-  int writes = 0;
-};
+// The search and the appends, as the window road runs them for a page.
+int FindAndAppend(const Text& page, WindowServices& services) {
+  return AppendAddresses(FindEmails(page), services);
+}
 
 const Text& NoMatch() {
   static const Text text = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
@@ -53,7 +30,7 @@ const Text& CreateFailed() {
   return text;
 }
 
-TEST(ExtractEmails, AppendsEachAddressWithLineBreak) {
+TEST(AppendAddresses, AppendsEachAddressWithLineBreak) {
   struct Case {
     const char* name;
     Text boxBefore;
@@ -74,7 +51,7 @@ TEST(ExtractEmails, AppendsEachAddressWithLineBreak) {
     SCOPED_TRACE(c.name);
     RecordingServices services;
     services.texts[Control::kResultBox] = c.boxBefore;
-    EXPECT_EQ(ExtractEmails(c.page, services), c.expected);
+    EXPECT_EQ(FindAndAppend(c.page, services), c.expected);
     EXPECT_EQ(services.texts[Control::kResultBox], c.boxAfter);
     EXPECT_EQ(static_cast<int>(services.appended.size()), c.expected);  // one append per match
     EXPECT_TRUE(services.messages.empty());
@@ -84,17 +61,17 @@ TEST(ExtractEmails, AppendsEachAddressWithLineBreak) {
   }
 }
 
-TEST(ExtractEmails, SamePageTwiceListsItTwice) {
+TEST(AppendAddresses, SamePageTwiceListsItTwice) {
   RecordingServices services;
   const Text page = "mail a@b.c or x.y@z.w";
-  EXPECT_EQ(ExtractEmails(page, services), 2);
-  EXPECT_EQ(ExtractEmails(page, services), 2);
+  EXPECT_EQ(FindAndAppend(page, services), 2);
+  EXPECT_EQ(FindAndAppend(page, services), 2);
   EXPECT_EQ(services.texts[Control::kResultBox], "a@b.c\r\nx.y@z.w\r\na@b.c\r\nx.y@z.w\r\n");
 }
 
 // A page handed over lists the same addresses in the same order, and shows the same message, as the
 // same page copied in.
-TEST(ExtractEmails, HandedOverPageListsWhatACopiedOneLists) {
+TEST(AppendAddresses, HandedOverPageListsWhatACopiedOneLists) {
   struct Case {
     const char* name;
     Text page;
@@ -111,10 +88,10 @@ TEST(ExtractEmails, HandedOverPageListsWhatACopiedOneLists) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingServices copied;
-    EXPECT_EQ(ExtractEmails(c.page, copied), c.expected);
+    EXPECT_EQ(FindAndAppend(c.page, copied), c.expected);
     RecordingServices moved;
     Text handed = c.page;
-    EXPECT_EQ(ExtractEmails(std::move(handed), moved), c.expected);
+    EXPECT_EQ(AppendAddresses(FindEmails(std::move(handed)), moved), c.expected);
     EXPECT_EQ(moved.appended, copied.appended);
     EXPECT_EQ(moved.texts[Control::kResultBox], copied.texts[Control::kResultBox]);
     ASSERT_EQ(moved.messages.size(), copied.messages.size());
@@ -125,12 +102,12 @@ TEST(ExtractEmails, HandedOverPageListsWhatACopiedOneLists) {
   }
 }
 
-TEST(ExtractEmails, NoAddressShowsTheNoMatchMessage) {
+TEST(AppendAddresses, NoAddressShowsTheNoMatchMessage) {
   for (const char* page : {"no at sign here", "", "a@b", "@b.c"}) {
     SCOPED_TRACE(page);
     RecordingServices services;
     services.texts[Control::kResultBox] = "kept";
-    EXPECT_EQ(ExtractEmails(page, services), 0);
+    EXPECT_EQ(FindAndAppend(page, services), 0);
     EXPECT_EQ(services.texts[Control::kResultBox], "kept");
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, NoMatch());
@@ -139,12 +116,12 @@ TEST(ExtractEmails, NoAddressShowsTheNoMatchMessage) {
   }
 }
 
-TEST(ExtractEmails, MissingComponentShowsTheCreateMessage) {
+TEST(AppendAddresses, MissingComponentShowsTheCreateMessage) {
   RecordingServices services;
   services.texts[Control::kResultBox] = "kept";
   {
     RegexObject::MissingComponentForTesting missing;
-    EXPECT_EQ(ExtractEmails("a@b.c", services), 0);
+    EXPECT_EQ(FindAndAppend("a@b.c", services), 0);
   }
   EXPECT_EQ(services.texts[Control::kResultBox], "kept");
   ASSERT_EQ(services.messages.size(), 1u);

@@ -1,0 +1,64 @@
+#include "app/harvest/page_harvest.h"
+
+#include <utility>
+
+#include "match/find_emails.h"
+#include "text/codepage.h"
+
+namespace vantrel {
+
+namespace {
+
+// Decodes `body`, received with `rawHeaders`, in the encoding chosen for it and searches the text.
+// The body is handed to the decoding and the text to the search; both are released before the
+// harvest returns.
+void DecodeAndSearch(Text& body, const Text& rawHeaders, const PageOptions& options,
+                     PageHarvest& harvest) {
+  harvest.bodyBytes = body.size();
+  harvest.charset = ChoosePageCharset(View(body), rawHeaders);
+  if (options.encoding != nullptr) {
+    // A byte-order mark of the encoding given is still no part of the text.
+    const bool markFits = harvest.charset.source == CharsetSource::kByteOrderMark &&
+                          harvest.charset.encoding == options.encoding;
+    harvest.charset = {options.encoding, harvest.charset.source,
+                       markFits ? harvest.charset.bomBytes : 0};
+    harvest.encodingGiven = true;
+  }
+  Text text = DecodePageText(std::move(body), harvest.charset);
+  Text().swap(body);                                // released before the search
+  harvest.addresses = FindEmails(std::move(text));  // the search takes the page over
+}
+
+}  // namespace
+
+PageHarvest HarvestUrl(const Text& url, const PageOptions& options) {
+  FetchRequest request;
+  request.url = url;
+  request.maxBodyBytes = options.maxBodyBytes;
+  request.bounded = true;
+  request.maxTime = options.maxTime;
+  request.connectTimeout = options.connectTimeout;
+  // The page is read as text: a code-page 936 page then stays in the buffer it arrived in.
+  request.bodyAsText = true;
+  PageHarvest harvest;
+  harvest.outcome = Fetch(std::move(request));
+  harvest.cut = harvest.outcome.cut;
+  DecodeAndSearch(harvest.outcome.bodyText, harvest.outcome.rawHeaders, options, harvest);
+  return harvest;
+}
+
+PageHarvest HarvestSavedPage(Text&& bytes, bool cut, const PageOptions& options) {
+  PageHarvest harvest;
+  harvest.cut = cut;
+  DecodeAndSearch(bytes, Text(), options, harvest);
+  return harvest;
+}
+
+const Text* NoAddressMessage(const FoundMatches& addresses) {
+  static const Text createFailed = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
+  static const Text noMatch = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
+  if (!addresses.ok()) return &createFailed;
+  return addresses.texts().empty() ? &noMatch : nullptr;
+}
+
+}  // namespace vantrel

@@ -1,0 +1,66 @@
+// The harvest of one page as a value: the page fetched (or its saved bytes), decoded and searched
+// for e-mail addresses. What the windows append and the command line prints.
+#ifndef VANTREL_APP_HARVEST_PAGE_HARVEST_H_
+#define VANTREL_APP_HARVEST_PAGE_HARVEST_H_
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "match/found_matches.h"
+#include "net/fetch.h"
+#include "net/page_charset.h"
+#include "text/values.h"
+
+namespace vantrel {
+
+// The most a harvest reads of one page, 256 MB: a server that never ends its body cannot make a
+// harvest run, and grow, without end.
+inline constexpr std::int64_t kDefaultPageBound = std::int64_t{256} * 1024 * 1024;
+
+// How a page is read. A harvest's fetch is bounded (see FetchRequest::bounded): the low-speed rule
+// holds, and the whole fetch ends at the time bound (by default the fetch settings', 5 minutes).
+struct PageOptions {
+  std::int64_t maxBodyBytes = kDefaultPageBound;
+  std::optional<std::chrono::milliseconds> maxTime;
+  std::optional<std::chrono::milliseconds> connectTimeout;
+  // The encoding every page is read in, whatever the page says; null: the page's own choice.
+  const Encoding* encoding = nullptr;
+};
+
+// One page harvested: how it was read, the encoding it was read in and its addresses. The page's
+// text is not kept: the search took it over.
+struct PageHarvest {
+  // A fetched page's outcome, its body released once decoded; empty for saved bytes. A failed
+  // fetch is searched too, as the empty page.
+  FetchOutcome outcome;
+  std::size_t bodyBytes = 0;  // the bytes read
+  // More bytes were there than the size bound let be read: the page is harvested as far as it was
+  // read (FetchOutcome::cut for a fetched page, the caller's word for saved bytes).
+  bool cut = false;
+  PageCharset charset;
+  bool encodingGiven = false;  // the charset is PageOptions::encoding
+  // ok(): every address on the page (FindEmails: case ignored, in page order, repeats kept);
+  // otherwise why the search could not be run.
+  FoundMatches addresses;
+};
+
+// Fetches `url` with a plain GET and the default headers, reading at most `maxBodyBytes` of the
+// body (see FetchOutcome::cut) for at most the time bound (FetchOutcome::cutByTime), decodes what
+// arrived by its encoding (net/page_charset.h) or the one the options give, and searches the page
+// text, which the decoding and the search take over in turn: the page is never copied whole.
+PageHarvest HarvestUrl(const Text& url, const PageOptions& options = {});
+
+// A page that arrived some other way (a saved file, standard input): its bytes, taken over,
+// decoded by the same rules as a fetched page without a Content-Type line, or in the options'
+// encoding, and searched. `cut`: the bytes stop at a size bound with more left unread.
+PageHarvest HarvestSavedPage(Text&& bytes, bool cut, const PageOptions& options = {});
+
+// What the user is told, in code page 936, when a search gave no address: that the pattern could
+// not be created (not ok()), or that nothing matched. Null when `addresses` holds some.
+const Text* NoAddressMessage(const FoundMatches& addresses);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_APP_HARVEST_PAGE_HARVEST_H_

@@ -1,0 +1,21 @@
+#include "app/seam/append_addresses.h"
+
+#include "app/harvest/page_harvest.h"
+
+namespace vantrel {
+
+int AppendAddresses(const FoundMatches& found, WindowServices& services) {
+  if (const Text* message = NoAddressMessage(found)) {
+    services.ShowMessage(*message, kMbOk | kMbIconError);  // 16
+    return 0;
+  }
+  Text line;  // one buffer for every line, so that a line costs no allocation of its own
+  for (const Text& address : found.texts()) {
+    line.assign(address);
+    line.append("\r\n");
+    services.AppendControlText(Control::kResultBox, line);
+  }
+  return static_cast<int>(found.texts().size());
+}
+
+}  // namespace vantrel

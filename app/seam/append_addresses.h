@@ -1,0 +1,19 @@
+// AppendAddresses: the addresses a search found, each with a line break, appended to the result
+// box through the window services; or, when there are none, the message that tells the user why.
+#ifndef VANTREL_APP_SEAM_APPEND_ADDRESSES_H_
+#define VANTREL_APP_SEAM_APPEND_ADDRESSES_H_
+
+#include "app/seam/window_services.h"
+#include "match/found_matches.h"
+
+namespace vantrel {
+
+// Appends each address of `found` (in its order, repeats kept) followed by "\r\n" to the result
+// box, one AppendControlText call per address, and returns how many were appended. When the
+// search could not be run, or found nothing, shows the matching message (NoAddressMessage; style
+// 16, default title) and returns 0.
+int AppendAddresses(const FoundMatches& found, WindowServices& services);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_APP_SEAM_APPEND_ADDRESSES_H_

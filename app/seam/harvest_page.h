@@ -1,0 +1,18 @@
+// One harvest in a window: the page named in the URL box is harvested (app/harvest) and its
+// addresses are appended to the result box through the window services.
+#ifndef VANTREL_APP_SEAM_HARVEST_PAGE_H_
+#define VANTREL_APP_SEAM_HARVEST_PAGE_H_
+
+#include "app/seam/window_services.h"
+
+namespace vantrel {
+
+// Reads the URL box, harvests that URL with HarvestUrl (the default bounds: a longer or slower
+// page is harvested as far as it arrived) and hands its addresses to AppendAddresses, which appends
+// each one to the result box or shows why none was found. A failed fetch is harvested as the empty
+// page, and so shows the message that nothing was found. Checks nothing and shows nothing itself.
+void HarvestPage(WindowServices& services);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_APP_SEAM_HARVEST_PAGE_H_

@@ -1,0 +1,90 @@
+// The window road of one harvest: the URL box read once, the page's addresses appended to the
+// result box, or the message that none was found, for pages served on the loopback.
+#include "app/seam/harvest_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/regex_object.h"
+#include "net/web_visit.h"
+#include "tests/app/seam/recording_services.h"
+#include "tests/net/loopback_http_server.h"
+#include "tests/net/loopback_server.h"
+#include "text/codepage.h"
+
+namespace vantrel {
+namespace {
+
+using testing::LoopbackHttpServer;
+using testing::RecordingServices;
+
+TEST(HarvestPage, AppendsThePagesAddressesOrSaysNoneWasFound) {
+  WebVisitGlobalInit();
+  LoopbackHttpServer server;
+  server.Serve("/page", {200, "text/html; charset=utf-8", "联系：a@b.c, X@Y.Z; a@b.c"});
+  server.Serve("/none", {200, "text/html", "nothing here"});
+  server.Serve("/gone", {404, "text/html", "Gone. Write to webmaster@example.org"});
+  const testing::ClosedPort closed = testing::UnusedPort();
+  const std::string refused = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
+  const Text noMatch = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
+  struct Row {
+    const char* name;
+    std::string url;
+    std::vector<Text> appended;  // one append per address
+    bool noMatchMessage;
+  };
+  const std::vector<Row> rows = {
+      {"addresses in page order, repeats kept",
+       server.Url("/page"),
+       {"a@b.c\r\n", "X@Y.Z\r\n", "a@b.c\r\n"},
+       false},
+      {"an error page's addresses too", server.Url("/gone"), {"webmaster@example.org\r\n"}, false},
+      {"no address", server.Url("/none"), {}, true},
+      // A failed fetch is searched as the empty page.
+      {"refused", refused, {}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RecordingServices services;
+    services.texts[Control::kUrlBox] = GbkFromUtf8(row.url);
+    services.texts[Control::kResultBox] = "old\r\n";
+    HarvestPage(services);
+    EXPECT_EQ(services.reads, 1);
+    EXPECT_EQ(services.writes, 0);
+    EXPECT_EQ(services.appended, row.appended);
+    ASSERT_EQ(services.messages.size(), row.noMatchMessage ? 1u : 0u);
+    if (row.noMatchMessage) {
+      EXPECT_EQ(services.messages[0].text, noMatch);
+      EXPECT_EQ(services.messages[0].style, 16);
+      EXPECT_FALSE(services.messages[0].title.has_value());
+    }
+  }
+}
+
+// When the pattern cannot be created, even a failed fetch says so, as the window always has.
+TEST(HarvestPage, ASearchThatCannotRunShowsTheCreateMessage) {
+  WebVisitGlobalInit();
+  LoopbackHttpServer server;
+  server.Serve("/page", {200, "text/html", "a@b.c"});
+  const testing::ClosedPort closed = testing::UnusedPort();
+  for (const std::string& url :
+       {server.Url("/page"), "http://127.0.0.1:" + std::to_string(closed.port()) + "/"}) {
+    SCOPED_TRACE(url);
+    RecordingServices services;
+    services.texts[Control::kUrlBox] = GbkFromUtf8(url);
+    {
+      RegexObject::MissingComponentForTesting missing;
+      HarvestPage(services);
+    }
+    EXPECT_TRUE(services.appended.empty());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！"));
+    EXPECT_EQ(services.messages[0].style, 16);
+  }
+}
+
+}  // namespace
+}  // namespace vantrel

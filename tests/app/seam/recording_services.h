@@ -1,0 +1,47 @@
+// Window services that record what a harvest does to the window. Appends happen in place, as the
+// window does them.
+#ifndef VANTREL_TESTS_APP_SEAM_RECORDING_SERVICES_H_
+#define VANTREL_TESTS_APP_SEAM_RECORDING_SERVICES_H_
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "app/seam/window_services.h"
+
+namespace vantrel::testing {
+
+class RecordingServices : public WindowServices {
+ public:
+  Text ReadControlText(Control control) override {
+    ++reads;
+    return texts[control];
+  }
+  void WriteControlText(Control control, const Text& text) override {
+    ++writes;
+    texts[control] = text;
+  }
+  void AppendControlText(Control control, const Text& text) override {
+    appended.push_back(text);
+    texts[control] += text;
+  }
+  int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override {
+    messages.push_back({message, style, title});
+    return 1;
+  }
+
+  struct Message {
+    Text text;
+    int style;
+    std::optional<Text> title;
+  };
+  std::map<Control, Text> texts;
+  std::vector<Text> appended;
+  std::vector<Message> messages;
+  int reads = 0;
+  int writes = 0;
+};
+
+}  // namespace vantrel::testing
+
+#endif  // VANTREL_TESTS_APP_SEAM_RECORDING_SERVICES_H_
