@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "net/marker.h"
@@ -170,9 +171,8 @@ Text Converted(std::string_view body, const PageCharset& charset) {
   // The whole page decodes to one U+FFFD, which code page 936 has no form for.
   if (encoding.name == "replacement") return bytes.empty() ? Text() : MakeText("?");
   if (encoding.name == "x-user-defined") return DecodeUserDefined(bytes);
-  Text out;
-  if (!ConvertToGbk(bytes, encoding.iconvName, out)) out = MakeText(UpToFirstZero(body));
-  return out;
+  std::optional<Text> converted = ConvertToGbk(bytes, encoding.iconvName);
+  return converted ? std::move(*converted) : MakeText(UpToFirstZero(body));
 }
 
 }  // namespace

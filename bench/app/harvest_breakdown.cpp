@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
   image.Stop();
 
   Step scan;
-  MatchList list;
-  if (!engine->Execute(*subject, true, list)) return 1;
+  const MatchList list = engine->Execute(*subject, true);
+  if (!list.ok()) return 1;
   scan.Stop();
 
   Step output;

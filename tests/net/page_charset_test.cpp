@@ -86,14 +86,14 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
     const std::string sample = !wide                          ? std::string("ab")
                                : encoding->name == "UTF-16LE" ? std::string("a\0b\0", 4)
                                                               : std::string("\0a\0b", 4);
-    Text out;
     // A page naming an encoding this platform cannot convert is read as if it named none.
     if (std::find(missing.begin(), missing.end(), encoding->name) != missing.end()) {
-      EXPECT_FALSE(ConvertToGbk(sample, encoding->iconvName, out));
+      EXPECT_FALSE(ConvertToGbk(sample, encoding->iconvName));
       continue;
     }
-    EXPECT_TRUE(ConvertToGbk(sample, encoding->iconvName, out));
-    EXPECT_EQ(out.substr(0, 1), MakeText("a"));
+    const std::optional<Text> out = ConvertToGbk(sample, encoding->iconvName);
+    ASSERT_TRUE(out) << encoding->name;
+    EXPECT_EQ(out->substr(0, 1), MakeText("a"));
   }
 }
 
