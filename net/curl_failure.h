@@ -5,7 +5,7 @@
 
 #include <curl/curl.h>
 
-#include "net/fetch.h"
+#include "net/fetch_values.h"
 #include "net/transfer.h"
 
 namespace vantrel {

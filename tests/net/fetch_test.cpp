@@ -161,7 +161,8 @@ TEST_F(FetchTest, OutcomeHoldsWhatTheResponseBlockSays) {
   const Text url = MakeText(server.Origin() + "/moved");
   FetchRequest request;
   request.url = url;
-  request.method = 1;
+  request.verb = HttpVerb::kPost;
+  request.sendBody = true;
   request.postText = "p=q";
   request.cookies = Text("a=1; b=2");
   request.headers = "X-One: 1";

@@ -204,7 +204,7 @@ TEST(ChoosePageCharsetTest, TakesTheBomThenTheHeaderThenTheMetaThenTheBytes) {
   }
 }
 
-TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
+TEST(DecodePageTextTest, DecodesByTheChosenEncoding) {
   const std::string gbkText = kGbkContact;
   struct Row {
     const char* name;
@@ -253,11 +253,8 @@ TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const PageText page = PageTextFromBody(MakeBytes(row.body), MakeText(row.headers));
-    EXPECT_EQ(page.text, MakeText(row.expected));
-    // A body that arrived as text decodes the same, in its own buffer when taken as it is.
-    EXPECT_EQ(DecodePageText(MakeText(row.body), page.charset), MakeText(row.expected));
-    EXPECT_EQ(DecodePageText(MakeBytes(row.body), page.charset), MakeText(row.expected));
+    const PageCharset charset = ChoosePageCharset(row.body, MakeText(row.headers));
+    EXPECT_EQ(DecodePageText(MakeText(row.body), charset), MakeText(row.expected));
   }
 }
 
