@@ -335,6 +335,46 @@ TEST_F(FetchTest, BrokenAnswersAreToldInPlainWords) {
   }
 }
 
+// A URL without a port of its own goes to its scheme's port, whether the caller gives it or a
+// redirect does: the common move from http to https, and one to another http host. The loopback
+// routes take some.test's ports 443 and 80 to the test servers.
+TEST_F(FetchTest, UrlsWithoutAPortReachTheSchemesPort) {
+  const testing::TlsServer& tls = testing::Tls();
+  ASSERT_NE(tls.port, 0) << "the HTTPS test server did not start";
+  // Both servers answer with the request they received.
+  LoopbackServer plain([](Connection& connection, const std::string& request) {
+    connection.Send(Response("HTTP/1.1 200 OK", "", request));
+  });
+  LoopbackServer start([](Connection& connection, const std::string& request) {
+    const std::string target = PathOf(request).substr(std::string("/to/").size());
+    connection.Send(Response("HTTP/1.1 301 Moved Permanently", "Location: " + target + "\r\n", ""));
+  });
+  FetchSettings settings;
+  settings.trustedCaFile = tls.certificateFile;
+  settings.loopbackRoutes = {{"some.test", 443, tls.port}, {"some.test", 80, plain.port()}};
+  SetFetchSettings(settings);
+  struct Case {
+    std::string url;
+    std::string finalUrl;
+    int port;
+  } cases[] = {
+      {start.Origin() + "/to/https://some.test/page", "https://some.test/page", 443},
+      {start.Origin() + "/to/http://some.test/page", "http://some.test/page", 80},
+      {"http://some.test/page", "http://some.test/page", 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const FetchOutcome outcome = FetchUrl(c.url);
+    EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+    EXPECT_EQ(outcome.httpStatus, 200);
+    EXPECT_EQ(outcome.finalUrl, c.finalUrl);
+    EXPECT_EQ(outcome.host, "some.test");
+    EXPECT_EQ(outcome.port, c.port);
+    EXPECT_EQ(Str(outcome.body).rfind("GET /page HTTP/1.1\r\nHost: some.test\r\n", 0), 0u)
+        << Str(outcome.body);
+  }
+}
+
 TEST_F(FetchTest, ARedirectToAFileIsRefusedAndSaysWhy) {
   LoopbackServer server([](Connection& connection, const std::string&) {
     connection.Send(Response("HTTP/1.1 302 Found", "Location: file:///etc/passwd\r\n", ""));
