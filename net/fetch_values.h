@@ -22,7 +22,7 @@ enum class HttpVerb { kGet, kPost };
 struct FetchRequest {
   Text url;
   HttpVerb verb = HttpVerb::kGet;
-  bool sendBody = false;  // a body goes out with the verb, GET or POST
+  bool sendBody = false;  // a body goes out, whichever the verb
   Text postText;          // the body as text, sent when a body is sent and postBytes is empty
   // The caller's cookie string, sent and merged with the response's cookies into the outcome's
   // cookies. None: the process cookie store is read and written instead.
@@ -55,7 +55,7 @@ enum class FetchError {
   kResolve,           // the host name did not resolve
   kConnect,           // no TCP connection
   kTls,               // the TLS handshake or the certificate check failed
-  kTimeout,           // connecting took too long, or the transfer stalled
+  kTimeout,           // a time limit ended the call (see FetchCause)
   kTooManyRedirects,  // more redirects than the routine follows
   kTransfer,          // the exchange broke off (reset, garbage, closed early)
   kOther,
