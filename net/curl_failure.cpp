@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "net/curl_failure_platform.h"
+#include "net/step_result.h"
 
 namespace vantrel {
 namespace {
@@ -118,22 +119,28 @@ std::string CauseText(FetchCause cause, const CallState& call) {
   return {};
 }
 
+// The kind of failure, its cause where a person needs told more than libcurl's message says, and
+// the words.
+StepFailure FailureOf(CURLcode code, const Exchange& exchange) {
+  const HopState& hop = exchange.hop;
+  StepFailure failure{Classify(code, hop.endedBy),
+                      hop.errorBuffer[0] != '\0' ? hop.errorBuffer : curl_easy_strerror(code)};
+  if (failure.error == FetchError::kTimeout) {
+    failure.cause = TimeoutCause(exchange);
+  } else {
+    failure.cause = TransferCause(code, hop);
+    if (failure.cause != FetchCause::kUnspecified) failure.error = FetchError::kTransfer;
+  }
+  if (failure.cause != FetchCause::kUnspecified)
+    failure.text = CauseText(failure.cause, exchange.call);
+  return failure;
+}
+
 }  // namespace
 
-void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutcome& outcome) {
-  const HopState& hop = exchange.hop;
-  outcome.error = Classify(code, hop.endedBy);
-  outcome.errorText = hop.errorBuffer[0] != '\0' ? hop.errorBuffer : curl_easy_strerror(code);
-  if (outcome.error == FetchError::kTimeout) {
-    outcome.cause = TimeoutCause(exchange);
-    outcome.cutByTime = outcome.cause == FetchCause::kTimeBound;
-  } else {
-    outcome.cause = TransferCause(code, hop);
-    if (outcome.cause != FetchCause::kUnspecified) outcome.error = FetchError::kTransfer;
-  }
-  if (outcome.cause != FetchCause::kUnspecified) {
-    outcome.errorText = CauseText(outcome.cause, exchange.call);
-  }
+FetchOutcome FailedTransfer(CURL* easy, CURLcode code, const Exchange& exchange,
+                            FetchOutcome outcome) {
+  outcome = Failed(std::move(outcome), FailureOf(code, exchange));
   long systemError = 0;
   if (outcome.error == FetchError::kConnect &&
       curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK && systemError != 0) {
@@ -149,6 +156,7 @@ void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutco
       outcome.certificateUntrusted = !*byMessage;
     }
   }
+  return outcome;
 }
 
 }  // namespace vantrel

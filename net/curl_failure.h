@@ -10,8 +10,9 @@
 
 namespace vantrel {
 
-// Notes the failure `code` of the transfer on `easy` in `outcome`.
-void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutcome& outcome);
+// `outcome` with the failure `code` of the transfer on `easy` noted.
+FetchOutcome FailedTransfer(CURL* easy, CURLcode code, const Exchange& exchange,
+                            FetchOutcome outcome);
 
 }  // namespace vantrel
 

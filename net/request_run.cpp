@@ -91,15 +91,16 @@ StepResult<std::chrono::milliseconds> HopTimeLimit(const CallState& call) {
 FetchOutcome Ended(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutcome outcome) {
   const HopState& hop = exchange.hop;
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && hop.cut)) {
-    NoteFailure(easy, code, exchange, outcome);
+    outcome = FailedTransfer(easy, code, exchange, std::move(outcome));
   }
   if (outcome.cutByTime && hop.haveFinal) {
     outcome.error = FetchError::kNone;
     outcome.errorText.clear();
     outcome.cause = FetchCause::kUnspecified;
   }
-  if (!hop.haveFinal && outcome.ok())
+  if (!hop.haveFinal && outcome.ok()) {
     return Failed(std::move(outcome), {FetchError::kTransfer, "no response"});
+  }
   return outcome;
 }
 
