@@ -131,8 +131,9 @@ StepFailure FailureOf(CURLcode code, const Exchange& exchange) {
     failure.cause = TransferCause(code, hop);
     if (failure.cause != FetchCause::kUnspecified) failure.error = FetchError::kTransfer;
   }
-  if (failure.cause != FetchCause::kUnspecified)
+  if (failure.cause != FetchCause::kUnspecified) {
     failure.text = CauseText(failure.cause, exchange.call);
+  }
   return failure;
 }
 

@@ -129,8 +129,9 @@ bool TooSlow(const CallState& call, HopState& hop, TransferClock::time_point now
 int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
   auto& exchange = *static_cast<Exchange*>(context);
   HopState& hop = exchange.hop;
-  if (uploaded > hop.lastUploaded)
+  if (uploaded > hop.lastUploaded) {
     Moved(hop, static_cast<std::uint64_t>(uploaded - hop.lastUploaded));
+  }
   hop.lastUploaded = uploaded;
   const TransferClock::time_point now = TransferClock::now();
   // A transfer that moves no byte for the stall time-out fails, and so does one that breaks the
