@@ -39,7 +39,8 @@ std::string ReasonOf(std::string_view statusLine) {
   return std::string(View(TrimBothEnds(statusLine.substr(second + 1))));
 }
 
-// A result without a response: the request failed before one came.
+// A result that hands back no response: none came, or the one that came sends the call where it
+// may not go.
 RequestResult WithoutResponse(FetchOutcome outcome) { return {std::move(outcome), false, {}}; }
 
 // The final response of the hop into the result.
