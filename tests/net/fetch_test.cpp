@@ -451,8 +451,8 @@ TEST_F(FetchTest, ATimeOutIsPutDownToTheLimitReached) {
        "no response from " + peer + " within the time bound ("},
       {"request sent, no response", silent.Origin() + "/", milliseconds(60000), milliseconds(500),
        FetchCause::kTimeBound, "no response from " + peer + " within the time bound ("},
-      {"request sent, connect time-out smaller", silent.Origin() + "/", milliseconds(100),
-       milliseconds(500), FetchCause::kTimeBound,
+      {"request sent, connect time-out smaller", silent.Origin() + "/", milliseconds(250),
+       milliseconds(750), FetchCause::kTimeBound,
        "no response from " + peer + " within the time bound ("},
   };
   for (const Case& c : cases) {
