@@ -220,32 +220,40 @@ bool ByteImageFits(const std::array<bool, 256>& matchBytes) {
 
 namespace {
 
-// The byte image is written where an ASCII byte follows a byte of 0x80 or above: only there can a
-// second byte look like ASCII.
+// The byte image is written where an ASCII match byte follows a byte of 0x80 or above: only there
+// can a second byte pass for a match byte. Every other ASCII byte after a high byte (the blank,
+// line break or "<" that most often ends a run of Chinese text) is left as it is without a look at
+// the run before it, so a block of sixteen bytes without such a candidate costs a few instructions.
 class ByteImageWriter {
  public:
   ByteImageWriter(unsigned char* text, std::size_t n, const std::array<bool, 256>& matchBytes)
-      : steps_(GetHighByteSteps()), text_(text), n_(n), matchBytes_(matchBytes) {}
+      : steps_(GetHighByteSteps()), text_(text), n_(n), matchBytes_(matchBytes) {
+    for (int c = 0x7F; c >= 1; --c)
+      if (matchBytes[static_cast<std::size_t>(c)]) lowestMember_ = static_cast<char>(c);
+    for (int c = 1; c < 0x80; ++c)
+      if (matchBytes[static_cast<std::size_t>(c)]) highestMember_ = static_cast<char>(c);
+  }
 
   // Returns the text's length: up to its first zero byte.
   std::size_t Run() {
     std::size_t i = 0;
     bool afterHigh = false;  // the byte before i is 0x80 or above (as the text had it)
 #if defined(__SSE2__)
+    const __m128i belowLowest = _mm_set1_epi8(static_cast<char>(lowestMember_ - 1));
+    const __m128i highest = _mm_set1_epi8(highestMember_);
     for (; i + 16 <= n_; i += 16) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i));
       const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
       const auto zero =
           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
       if (zero != 0) break;  // the last stretch goes byte by byte
-      const unsigned before = (high << 1) | (afterHigh ? 1u : 0u);
-      const unsigned alone = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0x80))),
-                       _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xFF))))));
-      unsigned candidates = ~high & 0xFFFFu & before;
+      // Bytes from the lowest to the highest ASCII match byte (high bytes compare as negative)
+      // right after a high byte.
+      const unsigned inRange = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_andnot_si128(_mm_cmpgt_epi8(v, highest), _mm_cmpgt_epi8(v, belowLowest))));
+      unsigned candidates = inRange & ((high << 1) | (afterHigh ? 1u : 0u));
       for (; candidates != 0; candidates &= candidates - 1)
-        SettleInBlock(i, static_cast<unsigned>(__builtin_ctz(candidates)), high & ~before, alone);
-      NoteBlock(i, high & ~before & 0xFFFFu, alone);
+        Settle(i + static_cast<std::size_t>(__builtin_ctz(candidates)));
       afterHigh = (high & 0x8000u) != 0;
     }
 #endif
@@ -259,58 +267,40 @@ class ByteImageWriter {
   }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-  // The last bit set in `mask` below bit `k`, as a place in the block at `i`; kNone for none.
-  static std::size_t LastBelow(std::size_t i, unsigned mask, unsigned k) {
-    const unsigned below = mask & ((1u << k) - 1u);
-    return below == 0 ? kNone : i + 31u - static_cast<unsigned>(__builtin_clz(below));
-  }
-
-  // Settles the candidate at bit `k` of the block at `i`. A run of high bytes starts a character
-  // (the byte before it is ASCII); when it holds no byte that stands alone, and such runs pair
-  // blindly, its length says whether its last byte takes the candidate, with no walk at all.
-  void SettleInBlock(std::size_t i, unsigned k, unsigned starts, unsigned alone) {
-    const std::size_t p = i + k;
-    std::size_t start = LastBelow(i, starts, k);
-    if (start == kNone) start = runStart_;
-    std::size_t single = LastBelow(i, alone, k);
-    if (single == kNone) single = lastAlone_;
-    if (!steps_.runsPairBlindly || (single != kNone && single >= start) || start < settled_) {
-      Settle(p);
-      return;
-    }
-    if ((p - start) % 2 == 1 && matchBytes_[text_[p]]) text_[p] = 0x80;
-    settled_ = p + 1;
-  }
-
-  // Carries the block's last run start and last byte that stands alone to the next block.
-  void NoteBlock(std::size_t i, unsigned starts, unsigned alone) {
-    if (starts != 0) runStart_ = i + 31u - static_cast<unsigned>(__builtin_clz(starts));
-    if (alone != 0) lastAlone_ = i + 31u - static_cast<unsigned>(__builtin_clz(alone));
-  }
-
-  // `p` holds an ASCII byte after a byte of 0x80 or above: the characters are walked from
-  // the start of that run of high bytes (which starts a character: the byte before it is below
-  // 0x80) or from the last place settled, whichever is later, to tell whether `p` is a second
-  // byte. Every run is walked once, so the whole is linear in the text.
+  // `p` holds an ASCII byte right after a run of high bytes. The run starts a character (the byte
+  // before it is ASCII, which is a character or the end of one), and so does the place after the
+  // last byte settled (a masked byte reads as high now, so the look back stops there). Whether `p`
+  // is a second byte then follows from the bytes between: when they hold no byte that stands alone
+  // and such runs pair blindly, from their number; else by walking their characters. Each byte is
+  // looked at once at most, so the whole is linear in the text.
   void Settle(std::size_t p) {
-    if (p <= settled_) return;  // p starts a character
+    if (!matchBytes_[text_[p]]) return;
     std::size_t s = p - 1;
-    while (s > settled_ && text_[s - 1] >= 0x80) --s;
-    std::size_t x = s;
-    while (x < p) x += steps_.pair[text_[x] - 0x80][text_[x + 1]].length;
-    if (x == p + 1 && matchBytes_[text_[p]]) text_[p] = 0x80;
+    bool alone = false;
+    for (;; --s) {
+      alone = alone || text_[s] == 0x80 || text_[s] == 0xFF;
+      if (s == settled_ || text_[s - 1] < 0x80) break;
+    }
     settled_ = p + 1;
+    bool second;
+    if (steps_.runsPairBlindly && !alone) {
+      second = (p - s) % 2 == 1;
+    } else {
+      std::size_t x = s;
+      while (x < p) x += steps_.pair[text_[x] - 0x80][text_[x + 1]].length;
+      second = x == p + 1;
+    }
+    if (second) text_[p] = 0x80;
   }
 
   const HighByteSteps& steps_;
   unsigned char* text_;
   std::size_t n_;
   const std::array<bool, 256>& matchBytes_;
-  std::size_t settled_ = 0;        // every character start before it is known
-  std::size_t runStart_ = 0;       // where the last run of high bytes seen so far starts
-  std::size_t lastAlone_ = kNone;  // the last 0x80 or 0xFF seen so far
+  std::size_t settled_ = 0;  // a character starts here, and nothing before it is looked at again
+  // The lowest and highest ASCII match bytes; none at all leaves the range empty.
+  char lowestMember_ = 1;
+  char highestMember_ = 0;
 };
 
 }  // namespace
