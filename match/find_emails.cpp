@@ -28,8 +28,8 @@ FoundMatches FindEmails(const Text& text) {
   return Collect(regex, created);
 }
 
-FoundMatches FindEmails(Text&& text) {
-  return RegexObject::MatchTextsOf(EmailPattern, std::move(text), kEmailOptions);
+FoundMatches FindEmails(Text&& text, SubjectBytes bytes) {
+  return RegexObject::MatchTextsOf(EmailPattern, std::move(text), kEmailOptions, bytes);
 }
 
 }  // namespace vantrel

@@ -104,12 +104,25 @@ bool RegexObject::CreateOver(const Text& pattern, Text&& subject, const RegexOpt
                                               : Subject::OfUnits(std::move(subject)))));
 }
 
+bool RegexObject::CreateOverAsciiSafe(const Text& pattern, Text&& subject,
+                                      const RegexOptions& options) {
+  if (PrepareComponent(pattern, options) == Prepared::kNoComponent) return false;
+  if (!component_->engine) return false;  // error_ already says why
+  if (!component_->engine->AsciiMatchBytes()) {
+    error_ = "the pattern may match characters beyond ASCII, which are not read from these bytes";
+    return false;
+  }
+  return RunOver(Shared(new Subject(Subject::OfAsciiSafeBytes(std::move(subject)))));
+}
+
 FoundMatches RegexObject::MatchTextsOf(const Text& pattern, Text&& subject,
-                                       const RegexOptions& options) {
+                                       const RegexOptions& options, SubjectBytes bytes) {
   // The object never leaves this call, so nothing can ask it for the code units afterwards.
   RegexObject regex;
-  if (!regex.CreateOver(pattern, std::move(subject), options, false))
-    return FoundMatches::Failed(regex.error());
+  const bool ran = bytes == SubjectBytes::kAsciiSafe
+                       ? regex.CreateOverAsciiSafe(pattern, std::move(subject), options)
+                       : regex.CreateOver(pattern, std::move(subject), options, false);
+  if (!ran) return FoundMatches::Failed(regex.error());
   return FoundMatches::Found(regex.MatchTexts());
 }
 

@@ -37,6 +37,15 @@ class RegexComponent;
 struct MatchCollection;
 class Subject;
 
+// What the bytes of a subject handed to MatchTextsOf are.
+enum class SubjectBytes {
+  kCodePage936,  // code-page 936 text
+  // Text in a character set where every byte below 0x80 is its ASCII character and no other
+  // character holds one (UTF-8, ISO-8859-1, EUC-JP...): searched as they are by a pattern whose
+  // every match is ASCII, which can take no byte of 0x80 or above.
+  kAsciiSafe,
+};
+
 // The settings of Create, each absent by default.
 struct RegexOptions {
   std::optional<bool> caseSensitive = {};       // absent: false (case is ignored)
@@ -72,9 +81,11 @@ class RegexObject {
   // Create and MatchTexts at once, for a caller that needs nothing else from the search: the
   // subject is taken over and, when every match of the pattern can only be ASCII, searched as it
   // stands (see Subject::ForAsciiMatches: no image pass, no code units). ok() with the match
-  // texts; not ok() when Create would return false, with Create's reason in error().
-  static FoundMatches MatchTextsOf(const Text& pattern, Text&& subject,
-                                   const RegexOptions& options);
+  // texts; not ok() when Create would return false, with Create's reason in error(). A subject of
+  // kAsciiSafe bytes is searched as it is (Subject::OfAsciiSafeBytes); not ok() when the pattern
+  // does not show every match to be ASCII, since such bytes give no character beyond ASCII.
+  static FoundMatches MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
+                                   SubjectBytes bytes = SubjectBytes::kCodePage936);
 
   // Why the last Create returned false, in the engine's words; empty after a Create that ran and
   // before any.
@@ -133,6 +144,8 @@ class RegexObject {
   bool RunOver(std::shared_ptr<const Subject> subject);
   // Create over a subject taken over, keeping its code units or not.
   bool CreateOver(const Text& pattern, Text&& subject, const RegexOptions& options, bool keepUnits);
+  // Create over bytes of an ASCII-safe character set, for a pattern whose every match is ASCII.
+  bool CreateOverAsciiSafe(const Text& pattern, Text&& subject, const RegexOptions& options);
 
   std::shared_ptr<const RegexComponent> component_;  // the compiled pattern and its settings
   std::shared_ptr<const MatchCollection> matches_;   // the matches of the last Create

@@ -55,6 +55,13 @@ Subject::Subject(Text&& gbk, const std::array<bool, 256>& matchBytes) {
   image_ = ownedImage_.data();
 }
 
+Subject::Subject(Text&& bytes) {
+  if (bytes.empty()) return;
+  ownedImage_ = std::move(bytes);
+  size_ = UpToFirstZero(View(ownedImage_)).size();
+  image_ = ownedImage_.data();
+}
+
 // At most one next byte per text byte; the pages of it never touched cost no memory.
 void Subject::MakeImage(const char* gbk, std::size_t n, char* image, bool keepNext) {
   if (keepNext) next_.reset(static_cast<unsigned char*>(AllocateLarge(n)));

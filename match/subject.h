@@ -47,6 +47,11 @@ class Subject {
   static Subject ForAsciiMatches(Text&& gbk, const std::array<bool, 256>& matchBytes) {
     return Subject(std::move(gbk), matchBytes);
   }
+  // A subject for a search whose every match is ASCII, over text in a character set where every
+  // byte below 0x80 is its ASCII character and no other character holds one (UTF-8, ISO-8859-1...):
+  // the bytes themselves up to the first zero byte are the image, with offsets in bytes, and no
+  // pass over them is needed. Like ForAsciiMatches it has no code units.
+  static Subject OfAsciiSafeBytes(Text&& bytes) { return Subject(std::move(bytes)); }
 
   // Made on first use when the subject has an image; empty for ForAsciiMatches.
   std::u16string_view Units() const;
@@ -70,6 +75,7 @@ class Subject {
   Subject(std::string_view gbk, Kind kind);
   Subject(Text&& gbk, Kind kind);
   Subject(Text&& gbk, const std::array<bool, 256>& matchBytes);
+  explicit Subject(Text&& bytes);
   struct FreeDeleter {
     void operator()(void* p) const noexcept { CheckedFree(p); }
   };

@@ -6,12 +6,17 @@
 
 #include <string_view>
 
+#include "text/page_conversion.h"
+
 namespace vantrel {
 
 struct Encoding {
   std::string_view name;  // the standard's name, such as "UTF-8", "GBK" or "windows-1252"
   const char* iconvName;  // its name for ConvertToGbk; null for "replacement", "x-user-defined"
-  bool asciiCompatible;   // ASCII bytes stand for themselves, in every state of the decoder
+  // How its characters are laid out in bytes: kAsciiSafe where every byte below 0x80 is its ASCII
+  // character and no other character holds one (UTF-8, the single-byte sets, EUC-JP). "gb2312"
+  // names GBK, whose second bytes may be ASCII, and "euc-kr" code page 949: both kMultiByte.
+  ByteLayout layout;
 };
 
 // TAB, LF, FF, CR and SPACE: the white space of labels and of HTML's attributes.

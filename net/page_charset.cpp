@@ -8,6 +8,7 @@
 #include "net/marker.h"
 #include "net/meta_prescan.h"
 #include "text/codepage.h"
+#include "text/page_conversion.h"
 #include "text/text_chars.h"
 #include "text/text_ops.h"
 
@@ -145,38 +146,68 @@ PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders) {
   return chosen;
 }
 
-namespace {
-
-// True when `body` reads the same as code-page 936 text, so it is taken as it is.
-bool TakenAsItIs(std::string_view bytes, const PageCharset& charset) {
-  // GBK is the text's own code page, and an ASCII page reads the same in every encoding that
-  // extends ASCII.
-  const Encoding& encoding = *charset.encoding;
-  return charset.bomBytes == 0 &&
-         (encoding.name == "GBK" || (encoding.asciiCompatible && IsAscii(bytes)));
+std::string_view PageRoadName(PageRoad road) {
+  switch (road) {
+    case PageRoad::kOwnBytes:
+      return "its own bytes";
+    case PageRoad::kConversion:
+      return "a conversion";
+    case PageRoad::kByteImage:
+      break;
+  }
+  return "the byte image";
 }
 
-// A page that is not taken as it is, converted.
-Text Converted(std::string_view body, const PageCharset& charset) {
+namespace {
+
+PageRoad RoadFor(std::string_view body, const PageCharset& charset) {
   const Encoding& encoding = *charset.encoding;
-  const std::string_view bytes = body.substr(std::min(charset.bomBytes, body.size()));
+  if (encoding.name == "replacement") return PageRoad::kConversion;
+  if (encoding.layout == ByteLayout::kAsciiSafe) return PageRoad::kOwnBytes;
+  if (charset.bomBytes == 0 && encoding.layout == ByteLayout::kMultiByte) {
+    if (encoding.name == "GBK") return PageRoad::kByteImage;
+    // A page of ASCII alone reads the same in every encoding whose bytes below 0x30 are ASCII.
+    if (IsAscii(body)) return PageRoad::kOwnBytes;
+  }
+  return PageRoad::kConversion;
+}
+
+// `body` converted to code-page 936 text in its own buffer; none when the platform cannot convert
+// its encoding, and `body` is then left as it was.
+std::optional<Text> Converted(Text&& body, const PageCharset& charset) {
+  const Encoding& encoding = *charset.encoding;
   // The whole page decodes to one U+FFFD, which code page 936 has no form for.
-  if (encoding.name == "replacement") return bytes.empty() ? Text() : MakeText("?");
-  if (encoding.name == "x-user-defined") return DecodeUserDefined(bytes);
-  std::optional<Text> converted = ConvertToGbk(bytes, encoding.iconvName);
-  return converted ? std::move(*converted) : MakeText(UpToFirstZero(body));
+  if (encoding.name == "replacement") {
+    return body.size() > charset.bomBytes ? MakeText("?") : Text();
+  }
+  if (encoding.name == "x-user-defined") return DecodeUserDefined(View(body));
+  return ConvertPageToGbk(std::move(body), charset.bomBytes, encoding.iconvName, encoding.layout);
+}
+
+// A page read as the code-page 936 text it is: up to its first zero byte.
+Text AsItIs(Text&& body) {
+  body.resize(UpToFirstZero(View(body)).size());
+  return std::move(body);
 }
 
 }  // namespace
 
+PageText PageForSearch(Text&& body, const PageCharset& charset) {
+  const PageRoad road = RoadFor(View(body), charset);
+  if (road != PageRoad::kConversion) return {std::move(body), road};
+  if (std::optional<Text> text = Converted(std::move(body), charset))
+    return {std::move(*text), road};
+  return {std::move(body), PageRoad::kByteImage};  // an encoding the platform cannot convert
+}
+
 Text DecodePageText(Text&& body, const PageCharset& charset) {
-  if (!TakenAsItIs(View(body), charset)) {
-    Text text = Converted(View(body), charset);
-    Text().swap(body);
-    return text;
+  PageText page = PageForSearch(std::move(body), charset);
+  if (page.road == PageRoad::kConversion) return std::move(page.text);
+  if (page.road == PageRoad::kOwnBytes) {
+    if (std::optional<Text> text = Converted(std::move(page.text), charset))
+      return std::move(*text);
   }
-  body.resize(UpToFirstZero(View(body)).size());  // the text ends at a zero byte
-  return std::move(body);
+  return AsItIs(std::move(page.text));
 }
 
 }  // namespace vantrel

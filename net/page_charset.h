@@ -11,8 +11,15 @@
 //
 // Labels are looked up in the standard's label table (encoding_labels.h): "latin1" and "ascii"
 // name windows-1252, "gb2312" and "x-gbk" name GBK; a label that names nothing is ignored.
-// Characters without a code-page 936 form become "?"; the page text ends before the first zero
-// character.
+//
+// The search reads a page by one of three roads (PageForSearch). A page whose encoding is
+// ASCII-safe (ByteLayout::kAsciiSafe: UTF-8, the single-byte sets, EUC-JP) is read as its own
+// bytes: a byte below 0x80 is its ASCII character and a byte of 0x80 or above belongs to some
+// other character, which no ASCII pattern matches. A GBK page is code-page 936 text already. Any
+// other page is converted to code-page 936 text in its own buffer, each character exactly: its
+// code where the code page holds it, "?" where it does not (never a look-alike, so no address
+// that the page does not hold). All three give the addresses that DecodePageText's text gives.
+// The page text ends before the first zero character.
 #ifndef VANTREL_NET_PAGE_CHARSET_H_
 #define VANTREL_NET_PAGE_CHARSET_H_
 
@@ -43,8 +50,29 @@ std::string ContentTypeCharsetLabel(const Text& rawHeaders);
 // The encoding of `body`, received with `rawHeaders`, by the steps above.
 PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders);
 
-// The page text of `body` decoded as `charset` says; a page taken as it is is returned in the
-// same buffer.
+// How the search reads a page.
+enum class PageRoad {
+  kOwnBytes,    // the page's own bytes, its encoding being ASCII-safe (or the page all ASCII)
+  kByteImage,   // the page as it came, code-page 936 text (GBK): the search reads its byte image
+  kConversion,  // the page converted to code-page 936 text first, in its own buffer
+};
+
+// A few words for people: "its own bytes", "the byte image", "a conversion".
+std::string_view PageRoadName(PageRoad road);
+
+// A page as the search is to read it: its bytes or its code-page 936 text, and which.
+struct PageText {
+  Text text;
+  PageRoad road = PageRoad::kByteImage;
+};
+
+// `body`, taken over, as the search reads it by `charset`: the same buffer in every case. Bytes
+// after a zero byte are left in place; the search stops there. A byte-order mark of an
+// ASCII-safe encoding is left in place too: its bytes are all 0x80 or above.
+PageText PageForSearch(Text&& body, const PageCharset& charset);
+
+// The code-page 936 text of `body` decoded as `charset` says, every encoding converted exactly as
+// PageForSearch converts; a page taken as it is is returned in the same buffer.
 Text DecodePageText(Text&& body, const PageCharset& charset);
 
 }  // namespace vantrel

@@ -204,6 +204,13 @@ void EncodeInto(std::u16string_view units, Text& out) {
   }
 }
 
+// True when code-page 936 `code` (below 0x100: one byte) reads back as `unit`: the code page holds
+// the unit exactly, and the code is no best fit.
+bool ReadsBackAs(const Tables& t, std::uint16_t code, char16_t unit) {
+  if (code < 0x100) return t.single[code] == unit;
+  return t.pair[static_cast<std::size_t>(((code >> 8) - 0x80) << 8 | (code & 0xFF))] == unit;
+}
+
 // Writes units as UTF-16LE into a fresh Bytes value, with room for `extraZeroUnits` zero units.
 Bytes UnitsToBytes(const std::u16string& units, std::size_t extraZeroUnits) {
   std::uint64_t size = 2 * (static_cast<std::uint64_t>(units.size()) + extraZeroUnits);
@@ -258,6 +265,27 @@ Text Utf16ToGbk(const Bytes& bytes) {
   return Utf16UnitsToGbk(data);
 }
 
+bool AppendExactGbk(std::u16string_view units, Text& out) {
+  const Tables& t = GetTables();
+  for (const char16_t u : units) {
+    if (u < 0x80) {
+      if (u == 0) return false;
+      out.push_back(static_cast<char>(u));
+      continue;
+    }
+    const std::uint16_t code = t.encode[u];
+    if (code == 0 || !ReadsBackAs(t, code, u)) {
+      out.push_back('?');
+    } else if (code < 0x100) {
+      out.push_back(static_cast<char>(code));
+    } else {
+      out.push_back(static_cast<char>(code >> 8));
+      out.push_back(static_cast<char>(code & 0xFF));
+    }
+  }
+  return true;
+}
+
 Text GbkFromUtf8(std::string_view utf8) { return ConvertToGbk(utf8, "UTF-8").value_or(Text()); }
 
 std::string GbkToUtf8(std::string_view gbk) { return platform::Utf16ToUtf8(GbkToUtf16Units(gbk)); }
@@ -265,7 +293,10 @@ std::string GbkToUtf8(std::string_view gbk) { return platform::Utf16ToUtf8(GbkTo
 std::optional<Text> ConvertToGbk(std::string_view bytes, const char* charset) {
   const std::optional<std::u16string> units = platform::ConvertToUtf16(bytes, charset);
   if (!units) return std::nullopt;
-  return Utf16UnitsToGbk(*units);
+  Text out;
+  out.reserve(units->size());
+  AppendExactGbk(*units, out);
+  return out;
 }
 
 }  // namespace vantrel

@@ -48,9 +48,19 @@ Text GbkFromUtf8(std::string_view utf8);
 std::string GbkToUtf8(std::string_view gbk);
 
 // Bytes in the character set named `charset` (an iconv-style name such as "UTF-8" or "ISO-8859-1"),
-// converted to code-page 936 text: unmappable characters and invalid input become "?". The result
-// ends before the first zero character. None when the platform does not know the character set.
+// converted to code-page 936 text character by character, exactly: a character the code page holds
+// becomes its code; a character it lacks, and each byte that is no character, becomes "?". There
+// is no best fit (U+00B2 is "?", not "2") and no composite check (a combining mark after a letter
+// is a "?" of its own and the letter stays), so a character the code page lacks never turns into
+// ASCII. The result ends before the first zero character. None when the platform does not know the
+// character set.
 std::optional<Text> ConvertToGbk(std::string_view bytes, const char* charset);
+
+// Appends the code-page 936 form of each of `units` to `out` as ConvertToGbk writes it, each unit
+// on its own: its code where the code page holds it exactly (the code reads back as the same unit),
+// "?" for any other unit, a surrogate included. Stops at the first zero unit and returns false
+// there; true when every unit was written.
+bool AppendExactGbk(std::u16string_view units, Text& out);
 
 }  // namespace vantrel
 

@@ -1,5 +1,6 @@
 // Code-page 936 and character-set conversion over iconv (glibc's CP936).
 #include <iconv.h>
+#include <strings.h>
 
 #include <cerrno>
 #include <vector>
@@ -105,7 +106,10 @@ std::optional<std::u16string> ConvertToUtf16(std::string_view bytes, const char*
   IconvHolder cd("UTF-16LE", charset);
   if (!cd.Open()) return std::nullopt;
   std::vector<char> out(2 * bytes.size() + 16);
-  std::size_t used = ConvertAll(cd, bytes, 1, out, "\xFD\xFF");
+  // A UTF-16 unit that is no character (a lone surrogate) is skipped whole, so that the units after
+  // it are read in step.
+  const bool utf16 = strncasecmp(charset, "UTF-16", 6) == 0;
+  std::size_t used = ConvertAll(cd, bytes, utf16 ? 2 : 1, out, "\xFD\xFF");
   std::u16string units(used / 2, u'\0');
   for (std::size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) |

@@ -63,6 +63,7 @@ std::string OutcomeLine(const InputRun& run, const Input& input, const PageHarve
     const std::string source =
         page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
     line += ", charset " + std::string(page.charset.encoding->name) + " (" + source + ")";
+    line += ", searched through " + std::string(PageRoadName(page.road));
   }
   char time[32];
   std::snprintf(time, sizeof time, ", %.3f s", seconds);

@@ -9,9 +9,9 @@ namespace vantrel {
 
 namespace {
 
-// Decodes `body`, received with `rawHeaders`, in the encoding chosen for it and searches the text.
-// The body is handed to the decoding and the text to the search; both are released before the
-// harvest returns.
+// Reads `body`, received with `rawHeaders`, by the encoding chosen for it and searches it. The body
+// is handed to the decoding and the page to the search; both are released before the harvest
+// returns.
 void DecodeAndSearch(Text& body, const Text& rawHeaders, const PageOptions& options,
                      PageHarvest& harvest) {
   harvest.bodyBytes = body.size();
@@ -24,9 +24,13 @@ void DecodeAndSearch(Text& body, const Text& rawHeaders, const PageOptions& opti
                        markFits ? harvest.charset.bomBytes : 0};
     harvest.encodingGiven = true;
   }
-  Text text = DecodePageText(std::move(body), harvest.charset);
-  Text().swap(body);                                // released before the search
-  harvest.addresses = FindEmails(std::move(text));  // the search takes the page over
+  PageText page = PageForSearch(std::move(body), harvest.charset);
+  Text().swap(body);  // released before the search
+  harvest.road = page.road;
+  // The search takes the page over.
+  harvest.addresses = FindEmails(std::move(page.text), page.road == PageRoad::kOwnBytes
+                                                           ? SubjectBytes::kAsciiSafe
+                                                           : SubjectBytes::kCodePage936);
 }
 
 }  // namespace

@@ -41,15 +41,19 @@ struct PageHarvest {
   bool cut = false;
   PageCharset charset;
   bool encodingGiven = false;  // the charset is PageOptions::encoding
+  // How the search read the page: its own bytes, the byte image of its code-page 936 text, or its
+  // text converted to code page 936 (net/page_charset.h).
+  PageRoad road = PageRoad::kByteImage;
   // ok(): every address on the page (FindEmails: case ignored, in page order, repeats kept);
   // otherwise why the search could not be run.
   FoundMatches addresses;
 };
 
 // Fetches `url` with a plain GET and the default headers, reading at most `maxBodyBytes` of the
-// body (see FetchOutcome::cut) for at most the time bound (FetchOutcome::cutByTime), decodes what
-// arrived by its encoding (net/page_charset.h) or the one the options give, and searches the page
-// text, which the decoding and the search take over in turn: the page is never copied whole.
+// body (see FetchOutcome::cut) for at most the time bound (FetchOutcome::cutByTime), and searches
+// what arrived by its encoding (net/page_charset.h) or the one the options give: as its own bytes,
+// as code-page 936 text, or converted to code-page 936 in its own buffer. The body is handed from
+// step to step and never copied whole.
 PageHarvest HarvestUrl(const Text& url, const PageOptions& options = {});
 
 // A page that arrived some other way (a saved file, standard input): its bytes, taken over,

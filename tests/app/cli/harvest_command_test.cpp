@@ -267,7 +267,8 @@ TEST_F(HarvestCommandTest, TheEncodingGivenOverridesTheMeta) {
   EXPECT_EQ(given.exitCode, 0);
   EXPECT_EQ(given.out, "a@b.c\n");
   EXPECT_TRUE(given.err.starts_with("vantrel-harvest: " + page +
-                                    ": file, 30 bytes, charset UTF-16LE (--encoding), 1 address, "))
+                                    ": file, 30 bytes, charset UTF-16LE (--encoding), searched "
+                                    "through a conversion, 1 address, "))
       << given.err;
 }
 

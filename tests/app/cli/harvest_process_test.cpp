@@ -159,16 +159,22 @@ TEST(HarvestCommandTest, VerboseAddsOneLineWithTheOutcome) {
   const std::vector<Row> rows = {
       {"UTF-8 by Content-Type", server.Url("/contact"), "",
        server.Url("/contact") + ": HTTP 200 OK, " + std::to_string(body.size()) +
-           " bytes, charset UTF-8 (Content-Type), 1 address, ",
+           " bytes, charset UTF-8 (Content-Type), searched through its own bytes, 1 address, ",
        0},
       {"GBK by meta", server.Url("/meta"), "",
-       server.Url("/meta") + ": HTTP 200 OK, 41 bytes, charset GBK (meta), 2 addresses, ", 0},
+       server.Url("/meta") + ": HTTP 200 OK, 41 bytes, charset GBK (meta), searched through the "
+                             "byte image, 2 addresses, ",
+       0},
       {"redirected", redirects.Origin() + "/from", "",
-       redirects.Origin() + "/to: HTTP 200 OK, 17 bytes, charset GBK (default), 1 address, ", 0},
+       redirects.Origin() + "/to: HTTP 200 OK, 17 bytes, charset GBK (default), searched through "
+                            "the byte image, 1 address, ",
+       0},
       {"refused", refused,
        "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closedPort) +
            ": Connection refused\n",
-       refused + ": no response, 0 bytes, charset GBK (default), 0 addresses, ", 1},
+       refused + ": no response, 0 bytes, charset GBK (default), searched through the byte image, "
+                 "0 addresses, ",
+       1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
