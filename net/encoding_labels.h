@@ -13,9 +13,10 @@ namespace vantrel {
 struct Encoding {
   std::string_view name;  // the standard's name, such as "UTF-8", "GBK" or "windows-1252"
   const char* iconvName;  // its name for ConvertToGbk; null for "replacement", "x-user-defined"
-  // How its characters are laid out in bytes: kAsciiSafe where every byte below 0x80 is its ASCII
-  // character and no other character holds one (UTF-8, the single-byte sets, EUC-JP). "gb2312"
-  // names GBK, whose second bytes may be ASCII, and "euc-kr" code page 949: both kMultiByte.
+  // How its characters are laid out in bytes. ASCII-safe (IsAsciiSafe) where every byte below 0x80
+  // is its ASCII character and no other character holds one: UTF-8, EUC-JP and the single-byte
+  // sets. "gb2312" names GBK, whose second bytes may be ASCII, and "euc-kr" code page 949: both
+  // kMultiByte.
   ByteLayout layout;
 };
 

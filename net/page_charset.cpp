@@ -163,7 +163,7 @@ namespace {
 PageRoad RoadFor(std::string_view body, const PageCharset& charset) {
   const Encoding& encoding = *charset.encoding;
   if (encoding.name == "replacement") return PageRoad::kConversion;
-  if (encoding.layout == ByteLayout::kAsciiSafe) return PageRoad::kOwnBytes;
+  if (IsAsciiSafe(encoding.layout)) return PageRoad::kOwnBytes;
   if (charset.bomBytes == 0 && encoding.layout == ByteLayout::kMultiByte) {
     if (encoding.name == "GBK") return PageRoad::kByteImage;
     // A page of ASCII alone reads the same in every encoding whose bytes below 0x30 are ASCII.

@@ -13,7 +13,7 @@
 // name windows-1252, "gb2312" and "x-gbk" name GBK; a label that names nothing is ignored.
 //
 // The search reads a page by one of three roads (PageForSearch). A page whose encoding is
-// ASCII-safe (ByteLayout::kAsciiSafe: UTF-8, the single-byte sets, EUC-JP) is read as its own
+// ASCII-safe (IsAsciiSafe: UTF-8, the single-byte sets, EUC-JP) is read as its own
 // bytes: a byte below 0x80 is its ASCII character and a byte of 0x80 or above belongs to some
 // other character, which no ASCII pattern matches. A GBK page is code-page 936 text already. Any
 // other page is converted to code-page 936 text in its own buffer, each character exactly: its

@@ -51,8 +51,13 @@ std::size_t ConvertAll(const IconvHolder& cd, std::string_view in, std::size_t u
   std::size_t inLeft = in.size();
   char* outPtr = out.data();
   std::size_t outLeft = out.size();
-  while (inLeft > 0) {
-    if (iconv(cd.Get(), &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1)) break;
+  constexpr auto kFailed = static_cast<std::size_t>(-1);
+  for (;;) {
+    // At the end of the input, a decoder that holds a character back to see whether a combining
+    // mark follows (windows-1258's) is told to let it go.
+    if (iconv(cd.Get(), &inPtr, &inLeft, &outPtr, &outLeft) != kFailed &&
+        iconv(cd.Get(), nullptr, nullptr, &outPtr, &outLeft) != kFailed)
+      break;
     if (errno == E2BIG || outLeft < replacement.size() + 4) {
       std::size_t used = out.size() - outLeft;
       out.resize(out.size() * 2 + 16);
@@ -60,6 +65,7 @@ std::size_t ConvertAll(const IconvHolder& cd, std::string_view in, std::size_t u
       outLeft = out.size() - used;
       continue;
     }
+    if (inLeft == 0) break;  // nothing left to replace
     for (char c : replacement) *outPtr++ = c;
     outLeft -= replacement.size();
     std::size_t skip = inLeft < unitSize ? inLeft : unitSize;

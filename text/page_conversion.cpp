@@ -1,6 +1,7 @@
 #include "text/page_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -60,6 +61,8 @@ std::size_t StretchEnd(std::string_view bytes, std::size_t start, ByteLayout lay
   if (bytes.size() - start <= kStretchBytes) return bytes.size();
   const std::size_t wanted = start + kStretchBytes;
   switch (layout) {
+    case ByteLayout::kSingleByte:
+      return wanted;
     case ByteLayout::kAsciiSafe:
       return AfterFirst(bytes, wanted - 1, [](unsigned char b) { return b < 0x80; });
     case ByteLayout::kMultiByte:
@@ -84,6 +87,26 @@ void ReadUtf16(std::string_view bytes, bool bigEndian, std::u16string& units) {
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
     units.push_back(Utf16Unit(bytes, i, bigEndian));
   if (bytes.size() % 2 != 0) units.push_back(u'\uFFFD');
+}
+
+// The code unit of each byte of a single-byte character set, each byte converted alone: U+FFFD
+// for a byte that is no character (or gives more than one unit).
+std::array<char16_t, 256> SingleByteUnits(const char* charset) {
+  std::array<char16_t, 256> units{};
+  for (int b = 0; b < 0x100; ++b) {
+    const char byte = static_cast<char>(b);
+    const std::optional<std::u16string> one =
+        platform::ConvertToUtf16(std::string_view(&byte, 1), charset);
+    units[static_cast<std::size_t>(b)] = one && one->size() == 1 ? (*one)[0] : u'\uFFFD';
+  }
+  return units;
+}
+
+void ReadSingleBytes(std::string_view bytes, const std::array<char16_t, 256>& table,
+                     std::u16string& units) {
+  units.resize(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    units[i] = table[static_cast<unsigned char>(bytes[i])];
 }
 
 // Where the converted text goes: over the bytes already read while it fits there, and into a
@@ -130,6 +153,9 @@ std::optional<Text> ConvertPageToGbk(Text&& bytes, std::size_t from, const char*
                                      ByteLayout layout) {
   const bool utf16 = layout == ByteLayout::kUtf16LE || layout == ByteLayout::kUtf16BE;
   if (!utf16 && !platform::ConvertToUtf16(std::string_view(), charset)) return std::nullopt;
+  const bool singleBytes = layout == ByteLayout::kSingleByte;
+  const std::array<char16_t, 256> table =
+      singleBytes ? SingleByteUnits(charset) : std::array<char16_t, 256>{};
   Text page = std::move(bytes);
   const std::string_view view = View(page);
   TextWriter writer(page);
@@ -140,6 +166,8 @@ std::optional<Text> ConvertPageToGbk(Text&& bytes, std::size_t from, const char*
     const std::string_view stretch = view.substr(start, end - start);
     if (utf16) {
       ReadUtf16(stretch, layout == ByteLayout::kUtf16BE, units);
+    } else if (singleBytes) {
+      ReadSingleBytes(stretch, table, units);
     } else {
       units = platform::ConvertToUtf16(stretch, charset).value_or(std::u16string());
     }

@@ -19,8 +19,13 @@ namespace vantrel {
 // that convert on their own needs: a cut never falls inside a character, and the decoder's state
 // at a cut is the one a fresh decoder starts in.
 enum class ByteLayout {
-  // Every byte below 0x80 is its ASCII character and no other character holds one (UTF-8, the
-  // single-byte sets, EUC-JP): a cut may follow any ASCII byte.
+  // One byte a character, every byte below 0x80 its ASCII character (ISO-8859-1, windows-1251,
+  // KOI8-R...). Each byte is converted on its own, through a table made from the platform's
+  // decoder a byte at a time, so no decoder that joins a letter and a mark after it can take an
+  // ASCII letter into another character.
+  kSingleByte,
+  // Every byte below 0x80 is its ASCII character and no other character holds one (UTF-8,
+  // EUC-JP): a cut may follow any ASCII byte.
   kAsciiSafe,
   // Characters of several bytes may hold ASCII bytes, but none holds a byte below 0x30 (GBK,
   // GB18030, Big5, Shift_JIS, EUC-KR): a cut may follow any byte below 0x30.
@@ -33,6 +38,12 @@ enum class ByteLayout {
   // escape, or after a line feed while ASCII is in force.
   kEscapes,
 };
+
+// True for the layouts in which every byte below 0x80 is its ASCII character and no other
+// character holds one: a page in them can be searched for ASCII characters as it is.
+constexpr bool IsAsciiSafe(ByteLayout layout) {
+  return layout == ByteLayout::kSingleByte || layout == ByteLayout::kAsciiSafe;
+}
 
 // `bytes` from offset `from` on, text in the character set named `charset` (an iconv-style name)
 // laid out as `layout`, converted to code-page 936 text in the same buffer, which the result

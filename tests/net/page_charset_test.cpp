@@ -80,8 +80,8 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
     const Encoding* encoding = EncodingNamed(name);
     ASSERT_NE(encoding, nullptr);
     ASSERT_NE(encoding->iconvName, nullptr);
-    // "ab": iconv knows the name when the "a" comes out. (Only the "a" is compared: windows-1258's
-    // decoder holds the last character back, and the converter does not flush it.)
+    // "ab": iconv knows the name when "ab" comes out, the "b" too (windows-1258's decoder holds
+    // the last character back until the converter tells it the input has ended).
     const bool wide = encoding->name.starts_with("UTF-16");
     const std::string sample = !wide                          ? std::string("ab")
                                : encoding->name == "UTF-16LE" ? std::string("a\0b\0", 4)
@@ -93,7 +93,7 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
     }
     const std::optional<Text> out = ConvertToGbk(sample, encoding->iconvName);
     ASSERT_TRUE(out) << encoding->name;
-    EXPECT_EQ(out->substr(0, 1), MakeText("a"));
+    EXPECT_EQ(*out, MakeText("ab"));
   }
 }
 

@@ -4,6 +4,8 @@
 //   e HEX-UNITS -> HEX-BYTES   every code unit alone, a few surrogate sequences, and every
 //                              base and combining mark (or two marks) whose conversion differs
 //                              from converting the base and marks apart (the composite check)
+//   x HEX-UNITS -> HEX-BYTES   every code unit alone and a surrogate pair converted exactly, as
+//                              page text is: no best fit, no composite check
 // By default the project's own conversions (text/codepage.h) are written; --system writes the
 // system's (Windows only), the reference they are held against.
 #include <cstdio>
@@ -22,6 +24,12 @@ std::u16string ProjectDecode(std::string_view bytes) { return GbkToUtf16Units(by
 
 std::string ProjectEncode(std::u16string_view units) {
   const Text text = Utf16UnitsToGbk(units);
+  return std::string(text.data(), text.size());
+}
+
+std::string ProjectEncodeExactly(std::u16string_view units) {
+  Text text;
+  AppendExactGbk(units, text);
   return std::string(text.data(), text.size());
 }
 
@@ -48,8 +56,9 @@ void DecodeLine(std::string& out, const Conversions& c, std::string_view bytes) 
   out += '\n';
 }
 
-void EncodeLine(std::string& out, std::u16string_view units, std::string_view bytes) {
-  out += "e";
+void EncodeLine(std::string& out, std::u16string_view units, std::string_view bytes,
+                const char* kind = "e") {
+  out += kind;
   AppendUnits(out, units);
   out += " ->";
   AppendBytes(out, bytes);
@@ -136,13 +145,22 @@ void DumpEncoding(std::string& out, const Conversions& c) {
   }
 }
 
+void DumpExactEncoding(std::string& out, const Conversions& c) {
+  for (unsigned u = 1; u < 0x10000; ++u) {
+    const char16_t unit = static_cast<char16_t>(u);
+    EncodeLine(out, std::u16string_view(&unit, 1), c.encodeExactly(std::u16string_view(&unit, 1)),
+               "x");
+  }
+  EncodeLine(out, u"\xD83D\xDE00", c.encodeExactly(u"\xD83D\xDE00"), "x");
+}
+
 int Run(int argc, char** argv) {
   const bool system = argc == 3 && std::strcmp(argv[2], "--system") == 0;
   if (argc != 2 && !system) {
     std::fprintf(stderr, "usage: codepage_dump OUTPUT [--system]\n");
     return 2;
   }
-  Conversions conversions{ProjectDecode, ProjectEncode};
+  Conversions conversions{ProjectDecode, ProjectEncode, ProjectEncodeExactly};
   if (system && !SystemConversions(conversions)) {
     std::fprintf(stderr, "codepage_dump: this platform has no system conversion (--system)\n");
     return 2;
@@ -150,6 +168,7 @@ int Run(int argc, char** argv) {
   std::string out;
   DumpDecoding(out, conversions);
   DumpEncoding(out, conversions);
+  DumpExactEncoding(out, conversions);
   std::FILE* file = std::fopen(argv[1], "wb");
   if (file == nullptr) {
     std::fprintf(stderr, "codepage_dump: cannot write %s\n", argv[1]);

@@ -14,6 +14,8 @@ struct Conversions {
   std::u16string (*decode)(std::string_view bytes);
   // UTF-16 code units (no zero unit among them) to code-page 936 bytes.
   std::string (*encode)(std::u16string_view units);
+  // The same without best fit and without the composite check, as page text is converted.
+  std::string (*encodeExactly)(std::u16string_view units);
 };
 
 // The system's own conversions; false where the platform has none to offer (only Windows has).

@@ -156,6 +156,40 @@ TEST(Utf16UnitsToGbk, BestFitCodes) {
   }
 }
 
+// Page text is converted exactly, unit by unit: where Utf16UnitsToGbk writes a best fit or a
+// composed character, AppendExactGbk (and ConvertToGbk) writes "?" for each unit the code page
+// lacks, and keeps every other unit's own code.
+TEST(AppendExactGbk, NoBestFitAndNoComposing) {
+  struct Case {
+    const char* name;
+    std::u16string units;
+    Text expected;
+  } cases[] = {
+      {"compatibility ideograph", u"\uF9C3", "?"},
+      {"capital A acute", u"\u00C1", "?"},
+      {"Y acute", u"\u00DD", "?"},
+      {"superscript two", u"\u00B2", "?"},
+      {"soft hyphen", u"\u00AD", "?"},
+      {"yen sign", u"\u00A5", "?"},
+      {"small a acute, which the code page holds", u"\u00E1", "\xA8\xA2"},
+      {"letter and mark stay apart", u"e\u0301", "e?"},
+      {"a code whose second byte is @", u"\u4E02", "\x81\x40"},
+      {"euro sign and U+F8F5, the lone bytes", u"\u20AC\uF8F5", "\x80\xFF"},
+      {"private use", u"\uE000", "\xAA\xA1"},
+      {"surrogate pair, a ? a unit", u"\xD83D\xDE00", "??"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text out = "x";
+    EXPECT_TRUE(AppendExactGbk(c.units, out));
+    EXPECT_EQ(out, "x" + c.expected);
+  }
+  Text out;
+  EXPECT_FALSE(AppendExactGbk(std::u16string(u"a\0b", 3), out));
+  EXPECT_EQ(out, "a");
+  EXPECT_EQ(ConvertToGbk("x\xC2\xB2@y \xC3\x9Do", "UTF-8"), MakeText("x?@y ?o"));
+}
+
 // The lone bytes 80 and FF are characters of their own in Windows' code page 936: its published
 // table (the best-fit table for code page 936) lists 80 as U+20AC and FF as U+F8F5 among the
 // single bytes, and the reverse mapping takes both back. A byte after either starts afresh.

@@ -166,6 +166,8 @@ TEST_F(HarvestTest, PagesAreReadInTheEncodingABrowserWouldChoose) {
       {"unknown label ignored for UTF-8 bytes", "text/html; charset=x-no-such-set", contact,
        "admin@example.com\r\n"},
       {"latin1 names windows-1252", "text/html; charset=latin1", "caf\xE9 \x80 x@y.z", "x@y.z\r\n"},
+      {"no look-alike for a character the code page lacks", "text/html; charset=utf-8",
+       "x²@y.com Ýo@z.com me@ex\u00ADample.com ok@fine.com", "o@z.com\r\nok@fine.com\r\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

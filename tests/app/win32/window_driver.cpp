@@ -390,9 +390,10 @@ int main(int argc, char** argv) {
   std::wstring programPath = DefaultProgramPath();
   if (argc > 1) programPath = Wide(argv[1]);
   {
+    // "x²@y.com" (UTF-8) holds no address: a look-alike of "²" would make one up.
     PageServer server(
         "<html><body><p>Write to sales@example.com, or to support@example.org for help.</p>"
-        "</body></html>");
+        "<p>Not x\xC2\xB2@y.com</p></body></html>");
     RunHarvestAboutAndClose(programPath, server);
     RunCloseWhileHarvestWaits(programPath, server);
   }
