@@ -18,13 +18,6 @@
 
 namespace vantrel {
 
-// A stretch of the subject; `start` -1 marks a group that took no part in the match.
-struct Span {
-  std::int32_t start = -1;
-  std::int32_t length = 0;
-  bool operator==(const Span&) const = default;
-};
-
 struct MatchList {
   std::vector<Span> matches;
   // When the engine keeps groups while matching: groupCount spans per match, match by match.

@@ -1,6 +1,8 @@
 #include "match/regex_object.h"
 
+#include <array>
 #include <atomic>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,45 +87,44 @@ bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOp
 }
 
 bool RegexObject::Create(const Text& pattern, Text&& subject, const RegexOptions& options) {
-  return CreateOver(pattern, std::move(subject), options, true);
-}
-
-bool RegexObject::CreateOver(const Text& pattern, Text&& subject, const RegexOptions& options,
-                             bool keepUnits) {
   const Prepared prepared = PrepareComponent(pattern, options);
   if (prepared == Prepared::kNoComponent) {
-    if (keepUnits) subject_ = Shared(new Subject(Subject::OfUnits(std::move(subject))));
+    subject_ = Shared(new Subject(Subject::OfUnits(std::move(subject))));
     return false;
   }
-  const bool withImage = prepared == Prepared::kImage;
-  if (withImage && !keepUnits) {
-    if (const auto bytes = component_->engine->AsciiMatchBytes())
-      return RunOver(Shared(new Subject(Subject::ForAsciiMatches(std::move(subject), *bytes))));
-  }
-  return RunOver(Shared(new Subject(withImage ? Subject::WithImage(std::move(subject))
-                                              : Subject::OfUnits(std::move(subject)))));
-}
-
-bool RegexObject::CreateOverAsciiSafe(const Text& pattern, Text&& subject,
-                                      const RegexOptions& options) {
-  if (PrepareComponent(pattern, options) == Prepared::kNoComponent) return false;
-  if (!component_->engine) return false;  // error_ already says why
-  if (!component_->engine->AsciiMatchBytes()) {
-    error_ = "the pattern may match characters beyond ASCII, which are not read from these bytes";
-    return false;
-  }
-  return RunOver(Shared(new Subject(Subject::OfAsciiSafeBytes(std::move(subject)))));
+  return RunOver(
+      Shared(new Subject(prepared == Prepared::kImage ? Subject::WithImage(std::move(subject))
+                                                      : Subject::OfUnits(std::move(subject)))));
 }
 
 FoundMatches RegexObject::MatchTextsOf(const Text& pattern, Text&& subject,
                                        const RegexOptions& options, SubjectBytes bytes) {
   // The object never leaves this call, so nothing can ask it for the code units afterwards.
   RegexObject regex;
-  const bool ran = bytes == SubjectBytes::kAsciiSafe
-                       ? regex.CreateOverAsciiSafe(pattern, std::move(subject), options)
-                       : regex.CreateOver(pattern, std::move(subject), options, false);
-  if (!ran) return FoundMatches::Failed(regex.error());
-  return FoundMatches::Found(regex.MatchTexts());
+  const Prepared prepared = regex.PrepareComponent(pattern, options);
+  if (prepared == Prepared::kNoComponent || !regex.component_->engine)
+    return FoundMatches::Failed(regex.error());
+  const RegexEngine& engine = *regex.component_->engine;
+  const std::optional<std::array<bool, 256>> asciiBytes =
+      prepared == Prepared::kImage ? engine.AsciiMatchBytes() : std::nullopt;
+  if (!asciiBytes) {
+    if (bytes == SubjectBytes::kAsciiSafe) {
+      return FoundMatches::Failed(
+          "the pattern may match characters beyond ASCII, which are not read from these bytes");
+    }
+    if (!regex.RunOver(Shared(new Subject(prepared == Prepared::kImage
+                                              ? Subject::WithImage(std::move(subject))
+                                              : Subject::OfUnits(std::move(subject))))))
+      return FoundMatches::Failed(regex.error());
+    return FoundMatches::Found(regex.MatchTexts());
+  }
+  // Every match is ASCII: the subject is the text's own buffer, and so are the texts at the end.
+  Subject held = bytes == SubjectBytes::kAsciiSafe
+                     ? Subject::OfAsciiSafeBytes(std::move(subject))
+                     : Subject::ForAsciiMatches(std::move(subject), *asciiBytes);
+  MatchList list = engine.Execute(held, regex.component_->global);
+  if (!list.ok()) return FoundMatches::Failed(std::move(list.error));
+  return std::move(held).TakeMatchTexts(list.matches);
 }
 
 RegexObject::Prepared RegexObject::PrepareComponent(const Text& pattern,

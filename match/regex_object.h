@@ -80,10 +80,13 @@ class RegexObject {
 
   // Create and MatchTexts at once, for a caller that needs nothing else from the search: the
   // subject is taken over and, when every match of the pattern can only be ASCII, searched as it
-  // stands (see Subject::ForAsciiMatches: no image pass, no code units). ok() with the match
-  // texts; not ok() when Create would return false, with Create's reason in error(). A subject of
-  // kAsciiSafe bytes is searched as it is (Subject::OfAsciiSafeBytes); not ok() when the pattern
-  // does not show every match to be ASCII, since such bytes give no character beyond ASCII.
+  // stands (see Subject::ForAsciiMatches: no image pass, no code units), the match texts then
+  // moved to the front of the subject's own buffer, so that the search costs no memory the size
+  // of the page. ok() with the match texts; not ok() when Create would return false, with
+  // Create's reason in error(). A subject of kAsciiSafe bytes is searched as it is
+  // (Subject::OfAsciiSafeBytes): a byte of 0x80 or above matches nothing; not ok() when the
+  // pattern does not show every match to be ASCII, since such bytes give no character beyond
+  // ASCII.
   static FoundMatches MatchTextsOf(const Text& pattern, Text&& subject, const RegexOptions& options,
                                    SubjectBytes bytes = SubjectBytes::kCodePage936);
 
@@ -142,10 +145,6 @@ class RegexObject {
   Prepared PrepareComponent(const Text& pattern, const RegexOptions& options);
   // The second half: holds `subject` and runs the component over it.
   bool RunOver(std::shared_ptr<const Subject> subject);
-  // Create over a subject taken over, keeping its code units or not.
-  bool CreateOver(const Text& pattern, Text&& subject, const RegexOptions& options, bool keepUnits);
-  // Create over bytes of an ASCII-safe character set, for a pattern whose every match is ASCII.
-  bool CreateOverAsciiSafe(const Text& pattern, Text&& subject, const RegexOptions& options);
 
   std::shared_ptr<const RegexComponent> component_;  // the compiled pattern and its settings
   std::shared_ptr<const MatchCollection> matches_;   // the matches of the last Create

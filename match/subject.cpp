@@ -1,5 +1,8 @@
 #include "match/subject.h"
 
+#include <cstring>
+#include <utility>
+
 #include "match/subject_image.h"
 #include "text/codepage.h"
 #include "text/memory_advice.h"
@@ -60,6 +63,25 @@ Subject::Subject(Text&& bytes) {
   ownedImage_ = std::move(bytes);
   size_ = UpToFirstZero(View(ownedImage_)).size();
   image_ = ownedImage_.data();
+}
+
+// No stretch lies before the place it moves to, and nothing is read after it is written over.
+FoundMatches Subject::TakeMatchTexts(const std::vector<Span>& spans) && {
+  Text image = std::move(ownedImage_);
+  image_ = nullptr;
+  size_ = 0;
+  std::vector<std::uint32_t> ends;
+  ends.reserve(spans.size());
+  char* data = image.data();
+  std::size_t written = 0;
+  for (const Span& span : spans) {
+    const auto length = static_cast<std::size_t>(span.length);
+    std::memmove(data + written, data + span.start, length);
+    written += length;
+    ends.push_back(static_cast<std::uint32_t>(written));
+  }
+  image.resize(written);
+  return FoundMatches::Found(std::move(image), std::move(ends));
 }
 
 // At most one next byte per text byte; the pages of it never touched cost no memory.

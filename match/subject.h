@@ -15,14 +15,24 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "match/found_matches.h"
 #include "text/values.h"
 
 namespace vantrel {
+
+// A stretch of the subject; `start` -1 marks a group that took no part in the match.
+struct Span {
+  std::int32_t start = -1;
+  std::int32_t length = 0;
+  bool operator==(const Span&) const = default;
+};
 
 class Subject {
  public:
@@ -52,6 +62,12 @@ class Subject {
   // the bytes themselves up to the first zero byte are the image, with offsets in bytes, and no
   // pass over them is needed. Like ForAsciiMatches it has no code units.
   static Subject OfAsciiSafeBytes(Text&& bytes) { return Subject(std::move(bytes)); }
+
+  // The texts of `spans`, matches left to right that do not overlap, of a subject made by
+  // ForAsciiMatches or OfAsciiSafeBytes for a search whose every match is ASCII: moved one after
+  // another to the front of the subject's own buffer, which the result takes over, so that they
+  // cost no memory of their own. The subject is left empty.
+  FoundMatches TakeMatchTexts(const std::vector<Span>& spans) &&;
 
   // Made on first use when the subject has an image; empty for ForAsciiMatches.
   std::u16string_view Units() const;

@@ -11,6 +11,7 @@
 #include "text/page_conversion.h"
 #include "text/text_chars.h"
 #include "text/text_ops.h"
+#include "text/utf8_check.h"
 
 namespace vantrel {
 namespace {
@@ -46,48 +47,6 @@ std::optional<PageCharset> ByteOrderMark(std::string_view body) {
 bool IsAscii(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// True when `bytes` up to its first zero byte is well-formed UTF-8 (no overlong forms, surrogates
-// or values above U+10FFFF) and holds at least one byte of 0x80 or above.
-bool IsUtf8WithNonAscii(std::string_view bytes) {
-  bool nonAscii = false;
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
-  while (i < n) {
-    const auto b0 = static_cast<std::uint8_t>(bytes[i]);
-    if (b0 == 0) break;  // the text ends at a zero byte
-    if (b0 < 0x80) {
-      ++i;
-      continue;
-    }
-    nonAscii = true;
-    std::size_t length = 0;
-    std::uint8_t low = 0x80;
-    std::uint8_t high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      length = 3;
-      if (b0 == 0xE0) low = 0xA0;   // no overlong forms
-      if (b0 == 0xED) high = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      length = 4;
-      if (b0 == 0xF0) low = 0x90;   // no overlong forms
-      if (b0 == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    const auto b1 = static_cast<std::uint8_t>(bytes[i + 1]);
-    if (b1 < low || b1 > high) return false;
-    for (std::size_t k = 2; k < length; ++k) {
-      const auto bk = static_cast<std::uint8_t>(bytes[i + k]);
-      if (bk < 0x80 || bk > 0xBF) return false;
-    }
-    i += length;
-  }
-  return nonAscii;
 }
 
 // x-user-defined: ASCII bytes stand for themselves, the others for private-use characters that

@@ -77,17 +77,17 @@ std::string Utf8Of(std::string_view gbk) {
 // Prints each address after the input's prefix, or only counts it (-c); with -u, an address that
 // equals one taken before, ASCII letters compared without case, is left out. Returns the number
 // taken.
-int TakeAddresses(const InputRun& run, const std::vector<Text>& addresses) {
+int TakeAddresses(const InputRun& run, const FoundMatches& addresses) {
   const HarvestCommand& command = run.command;
   std::unordered_set<std::string> seen;  // with -u: the addresses taken, lower-cased
   int taken = 0;
-  for (const Text& address : addresses) {
+  for (const std::string_view address : addresses) {
     // ToLowerCase steps over double-byte characters, whose second byte may look like a letter.
-    if (command.unique && !seen.insert(std::string(View(ToLowerCase(View(address))))).second) {
+    if (command.unique && !seen.insert(std::string(View(ToLowerCase(address)))).second) {
       continue;
     }
     ++taken;
-    if (!command.count) run.output.PrintAddress(run.prefix, View(address));
+    if (!command.count) run.output.PrintAddress(run.prefix, address);
   }
   return taken;
 }
@@ -108,7 +108,7 @@ int ListAddresses(const InputRun& run, const PageHarvest& page) {
                  "; addresses after that are not listed");
   }
   const HarvestCommand& command = run.command;
-  const int taken = TakeAddresses(run, page.addresses.texts());
+  const int taken = TakeAddresses(run, page.addresses);
   if (command.count) run.output.Print(run.prefix + std::to_string(taken) + "\n");
   if (outcome.httpStatus >= 400) {
     // The status says more than the search's message would.

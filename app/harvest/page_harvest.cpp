@@ -62,7 +62,7 @@ const Text* NoAddressMessage(const FoundMatches& addresses) {
   static const Text createFailed = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
   static const Text noMatch = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
   if (!addresses.ok()) return &createFailed;
-  return addresses.texts().empty() ? &noMatch : nullptr;
+  return addresses.empty() ? &noMatch : nullptr;
 }
 
 }  // namespace vantrel

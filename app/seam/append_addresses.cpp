@@ -10,12 +10,12 @@ int AppendAddresses(const FoundMatches& found, WindowServices& services) {
     return 0;
   }
   Text line;  // one buffer for every line, so that a line costs no allocation of its own
-  for (const Text& address : found.texts()) {
+  for (const std::string_view address : found) {
     line.assign(address);
     line.append("\r\n");
     services.AppendControlText(Control::kResultBox, line);
   }
-  return static_cast<int>(found.texts().size());
+  return static_cast<int>(found.size());
 }
 
 }  // namespace vantrel

@@ -2,12 +2,16 @@
 // own in this one process, for one URL (bench/run serves the page from 127.0.0.1).
 //
 //   fetch   WebVisit, the plain GET the harvest makes
-//   decode  the body turned into page text by its character set
+//   decode  the body turned into page text by its character set (every page converted to code
+//           page 936; handed over, as the road reads it: its own bytes, GBK as it is, or converted
+//           in its buffer)
 //   image   the subject the engine reads (its one-byte image for the linear engine; handed over,
-//           the byte image the road makes when every match can only be ASCII)
+//           the page's own bytes or the byte image the road makes when every match can only be
+//           ASCII)
 //   scan    the engine's search for every match
-//   output  each match's text (fetched ahead as RegexObject::MatchTexts does), printed as a line
-//           through the command line's output (to /dev/null)
+//   output  each match's text (fetched ahead as RegexObject::MatchTexts does; handed over, moved
+//           to the front of the page's buffer as the road does), printed as a line through the
+//           command line's output (to /dev/null)
 //
 // Then the command line's whole road (HarvestUrl, its addresses printed) once more into
 // /dev/null, as a check that the steps add up. Prints one line: "fetch X ms (cpu Y), decode ...,
@@ -17,9 +21,10 @@
 // routines called in turn.
 //
 // With --handed-over the steps are the road's own: the body arrives as text (Fetch with
-// bodyAsText), is decoded in its own buffer, and the page text is handed to the subject, so that
-// neither is copied whole; the whole road is not run, so that the process's peak memory is that of
-// this road alone.
+// bodyAsText), is read by its character set in its own buffer (PageForSearch), and the page is
+// handed to the subject, so that neither is copied whole; the whole road is not run, so that the
+// process's peak memory is that of this road alone. The line then also says which road the page
+// took.
 #include <time.h>
 
 #include <chrono>
@@ -96,9 +101,12 @@ int main(int argc, char** argv) {
 
   Step decode;
   Text page;
+  PageRoad road = PageRoad::kConversion;
   if (handedOver) {
     const PageCharset charset = ChoosePageCharset(View(bodyText), rawHeaders);
-    page = DecodePageText(std::move(bodyText), charset);
+    PageText read = PageForSearch(std::move(bodyText), charset);
+    page = std::move(read.text);
+    road = read.road;
   } else {
     // WebVisit's body is bytes: the decode step takes a copy of them as text.
     const PageCharset charset = ChoosePageCharset(View(body), rawHeaders);
@@ -114,8 +122,11 @@ int main(int argc, char** argv) {
   // byte image over the page itself; else the subject with its image or code units.
   const auto asciiBytes = engine->AsciiMatchBytes();
   const bool withImage = engine->NeedsImage();
-  const std::unique_ptr<const Subject> subject(
-      handedOver && asciiBytes ? new Subject(Subject::ForAsciiMatches(std::move(page), *asciiBytes))
+  const bool ownBytes = road == PageRoad::kOwnBytes;
+  std::unique_ptr<Subject> subject(
+      handedOver && ownBytes ? new Subject(Subject::OfAsciiSafeBytes(std::move(page)))
+      : handedOver&& asciiBytes
+          ? new Subject(Subject::ForAsciiMatches(std::move(page), *asciiBytes))
       : handedOver
           ? new Subject(withImage ? Subject::WithImage(std::move(page))
                                   : Subject::OfUnits(std::move(page)))
@@ -131,11 +142,16 @@ int main(int argc, char** argv) {
   {
     HarvestOutput printed(sink, sink);
     const std::vector<Span>& spans = list.matches;
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-      if (i + 8 < spans.size()) subject->Prefetch(static_cast<std::size_t>(spans[i + 8].start));
-      const Text match = subject->TextOf(static_cast<std::size_t>(spans[i].start),
-                                         static_cast<std::size_t>(spans[i].length));
-      printed.PrintAddress("", View(match));
+    if (handedOver && (ownBytes || asciiBytes)) {
+      const FoundMatches found = std::move(*subject).TakeMatchTexts(spans);
+      for (const std::string_view match : found) printed.PrintAddress("", match);
+    } else {
+      for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (i + 8 < spans.size()) subject->Prefetch(static_cast<std::size_t>(spans[i + 8].start));
+        const Text match = subject->TextOf(static_cast<std::size_t>(spans[i].start),
+                                           static_cast<std::size_t>(spans[i].length));
+        printed.PrintAddress("", View(match));
+      }
     }
     printed.Flush();
   }
@@ -157,6 +173,8 @@ int main(int argc, char** argv) {
       scan.wallMs, scan.cpuMs, output.wallMs, output.cpuMs,
       fetch.wallMs + decode.wallMs + image.wallMs + scan.wallMs + output.wallMs);
   if (!handedOver) std::printf(", whole road %.0f ms", whole.wallMs);
-  std::printf("; %zu bytes, %zu addresses\n", bodySize, list.matches.size());
+  std::printf("; %zu bytes, %zu addresses", bodySize, list.matches.size());
+  if (handedOver) std::printf("; searched through %s", std::string(PageRoadName(road)).c_str());
+  std::printf("\n");
   return 0;
 }
