@@ -110,7 +110,7 @@ FoundMatches RegexObject::MatchTextsOf(const Text& pattern, Text&& subject,
   if (!asciiBytes) {
     if (bytes == SubjectBytes::kAsciiSafe) {
       return FoundMatches::Failed(
-          "the pattern may match characters beyond ASCII, which are not read from these bytes");
+          "the pattern is not shown to match ASCII alone, and these bytes are no code-page 936 text");
     }
     if (!regex.RunOver(Shared(new Subject(prepared == Prepared::kImage
                                               ? Subject::WithImage(std::move(subject))

@@ -99,9 +99,10 @@ BlockMasks MasksOf(const char* p) {
   return m;
 }
 
-// The start of the character that holds byte `i` (which follows checked text).
-std::size_t CharacterStart(std::string_view bytes, std::size_t i, std::size_t floor) {
-  while (i > floor && (static_cast<std::uint8_t>(bytes[i]) & 0xC0) == 0x80) --i;
+// The start of the character that holds byte `i`, the text before it checked: the last byte at or
+// before `i` that is no continuation byte.
+std::size_t CharacterStart(std::string_view bytes, std::size_t i) {
+  while (i > 0 && (static_cast<std::uint8_t>(bytes[i]) & 0xC0) == 0x80) --i;
   return i;
 }
 
@@ -121,7 +122,7 @@ bool IsUtf8WithNonAscii(std::string_view bytes) {
   while (i + 64 <= n) {
     const BlockMasks m = MasksOf(bytes.data() + i);
     if ((m.zero | m.unusual) != 0) {
-      const std::size_t start = CharacterStart(bytes, i, 0);
+      const std::size_t start = CharacterStart(bytes, i);
       const Checked checked = CheckCharacters(bytes, start, i + 64, nonAscii);
       if (!checked.ok) return false;
       if (checked.ended) return nonAscii;
@@ -137,7 +138,7 @@ bool IsUtf8WithNonAscii(std::string_view bytes) {
     nonAscii = nonAscii || m.high != 0;
     i += 64;
   }
-  if (carried != 0) i = CharacterStart(bytes, i, 0);
+  if (carried != 0) i = CharacterStart(bytes, i - 1);  // the last character goes on past i
 #endif
   const Checked checked = CheckCharacters(bytes, i, n, nonAscii);
   return checked.ok && nonAscii;

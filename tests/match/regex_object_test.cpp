@@ -547,6 +547,52 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreateOverAnyMix) {
   }
 }
 
+// Bytes of an ASCII-safe character set are searched as they are: a byte of 0x80 or above matches
+// nothing, the text ends at a zero byte; a pattern not shown to match ASCII alone is refused, and
+// an invalid one fails as Create does.
+TEST(RegexObject, MatchTextsOfAsciiSafeBytes) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    Text subject;
+    bool ok;
+    std::vector<Text> texts;
+  } cases[] = {
+      {"addresses between UTF-8 characters",
+       EmailPattern,
+       "a\xC3\xA9"
+       "b@c.de x\xFFy@z.com \xE4\xB8\x82@q.cn",
+       true,
+       {"b@c.de", "y@z.com"}},
+      {"word characters stop at high bytes",
+       "\\w+@\\w+",
+       "ab\xE9"
+       "cd@ef\xE9\xE9"
+       "gh",
+       true,
+       {"cd@ef"}},
+      {"a zero byte ends the text", EmailPattern, Text("a@b.cc\0x@y.zz", 13), true, {"a@b.cc"}},
+      {"a pattern that may match a high byte",
+       "a.b",
+       "a\xE9"
+       "b",
+       false,
+       {}},
+      {"no literal to show the matches ASCII", "x*", "xx", false, {}},
+      {"invalid pattern", "(", "a(b)c", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text subject = c.subject;
+    const FoundMatches found = RegexObject::MatchTextsOf(c.pattern, std::move(subject),
+                                                         kEmailSearch, SubjectBytes::kAsciiSafe);
+    EXPECT_EQ(found.ok(), c.ok);
+    EXPECT_EQ(found.texts(), c.texts);
+    EXPECT_EQ(found.size(), c.texts.size());
+    EXPECT_EQ(found.error().empty(), c.ok);
+  }
+}
+
 // A runaway search on the general engine reaches its step limit: Create fails instead of hanging.
 TEST(RegexObject, RunawayPatternFailsCreate) {
   RegexObject regex;
