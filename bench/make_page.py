@@ -32,7 +32,12 @@ def filler(rng, size, encoding):
         total += len(w) + len(sep)
     block = b"".join(block)
     reps = size // len(block) + 1
-    return (block * reps)[:size]
+    return whole_characters((block * reps)[:size], encoding)
+
+
+def whole_characters(data, encoding):
+    """`data` without a UTF-8 character cut short at its end (GBK pages are kept as they were)."""
+    return data if encoding == "gbk" else data.decode(encoding, "ignore").encode(encoding)
 
 
 def address(rng, i):
@@ -80,7 +85,7 @@ def sparse_filler(rng, size, encoding):
         block.append(piece)
         total += len(piece)
     block = b"".join(block)
-    return (block * (size // len(block) + 1))[:size]
+    return whole_characters((block * (size // len(block) + 1))[:size], encoding)
 
 
 def sparse(path, size_mb, count, encoding):

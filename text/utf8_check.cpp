@@ -61,42 +61,49 @@ Checked CheckCharacters(std::string_view bytes, std::size_t from, std::size_t un
 
 #if defined(__SSE2__)
 
-// One mask bit per byte of a block of sixty-four.
-struct BlockMasks {
-  std::uint64_t high = 0;          // 80..FF
-  std::uint64_t zero = 0;          // 00
-  std::uint64_t continuation = 0;  // 80..BF
-  std::uint64_t upToDF = 0;        // 80..DF
-  std::uint64_t upToEF = 0;        // 80..EF
-  // Bytes that want a closer look: C0 and C1 (overlong), E0 and ED (a narrower second byte),
-  // F0..FF (four bytes, or no character at all).
-  std::uint64_t unusual = 0;
+// What a block of sixty-four bytes holds.
+struct Block {
+  // Every byte a first byte asks to be a continuation byte is one, and no other is (the first
+  // bytes of the next block's characters aside).
+  bool inStep = true;
+  bool nonAscii = false;
+  // A byte that wants a closer look: 00 (the text ends there), C0 and C1 (overlong), E0 and ED
+  // (a narrower second byte), F0..FF (four bytes, or no character at all).
+  bool unusual = false;
+  std::uint32_t carried = 0;  // continuation bytes asked of the next block
 };
 
-std::uint64_t Mask(__m128i bits, int shift) {
-  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bits))) << shift;
-}
-
 // High bytes compare as negative: 0x80 is -128, 0xBF -65, 0xDF -33, 0xEF -17.
-BlockMasks MasksOf(const char* p) {
-  BlockMasks m;
+Block CheckBlock(const char* p, std::uint32_t carried) {
+  Block block;
+  __m128i unusual = _mm_setzero_si128();
   for (int k = 0; k < 4; ++k) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-    const int shift = 16 * k;
-    m.high |= Mask(v, shift);
-    m.zero |= Mask(_mm_cmpeq_epi8(v, _mm_setzero_si128()), shift);
-    const __m128i continuation = _mm_cmplt_epi8(v, _mm_set1_epi8(-64));
-    m.continuation |= Mask(continuation, shift);
-    m.upToDF |= Mask(_mm_cmplt_epi8(v, _mm_set1_epi8(-32)), shift);
-    m.upToEF |= Mask(_mm_cmplt_epi8(v, _mm_set1_epi8(-16)), shift);
-    const __m128i overlong = _mm_andnot_si128(continuation, _mm_cmplt_epi8(v, _mm_set1_epi8(-62)));
+    const auto continuation =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-64))));
+    const auto upToDF =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-32))));
+    const auto upToEF =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(-16))));
+    const std::uint32_t firsts = upToEF & ~continuation;  // C0..EF
+    const std::uint32_t threes = upToEF & ~upToDF;        // E0..EF
+    const std::uint32_t wanted = carried | firsts << 1 | threes << 2;
+    block.inStep = block.inStep && (wanted & 0xFFFF) == continuation;
+    block.nonAscii = block.nonAscii || continuation != 0;
+    carried = wanted >> 16;
+    const __m128i overlong =
+        _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))),
+                       _mm_set1_epi8(static_cast<char>(0xC0)));
     const __m128i narrow = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE0))),
                                         _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xED))));
-    const __m128i fourOrNone = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(-17)),
-                                             _mm_cmplt_epi8(v, _mm_setzero_si128()));
-    m.unusual |= Mask(_mm_or_si128(overlong, _mm_or_si128(narrow, fourOrNone)), shift);
+    const __m128i fourOrNone = _mm_subs_epu8(v, _mm_set1_epi8(static_cast<char>(0xEF)));
+    unusual = _mm_or_si128(unusual, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                                                 _mm_or_si128(overlong, narrow)));
+    unusual = _mm_or_si128(unusual, fourOrNone);
   }
-  return m;
+  block.unusual = _mm_movemask_epi8(_mm_cmpeq_epi8(unusual, _mm_setzero_si128())) != 0xFFFF;
+  block.carried = carried;
+  return block;
 }
 
 // The start of the character that holds byte `i`, the text before it checked: the last byte at or
@@ -118,24 +125,20 @@ bool IsUtf8WithNonAscii(std::string_view bytes) {
   // Blocks of two- and three-byte characters (and ASCII) are checked by their masks alone: every
   // byte that a first byte asks to be a continuation byte is one, and no other byte is. A block
   // holding anything else is checked character by character, and the blocks go on after it.
-  std::uint64_t carried = 0;  // continuation bytes the last block asks of this one
+  std::uint32_t carried = 0;  // continuation bytes the last block asks of this one
   while (i + 64 <= n) {
-    const BlockMasks m = MasksOf(bytes.data() + i);
-    if ((m.zero | m.unusual) != 0) {
-      const std::size_t start = CharacterStart(bytes, i);
-      const Checked checked = CheckCharacters(bytes, start, i + 64, nonAscii);
+    const Block block = CheckBlock(bytes.data() + i, carried);
+    if (block.unusual) {
+      const Checked checked = CheckCharacters(bytes, CharacterStart(bytes, i), i + 64, nonAscii);
       if (!checked.ok) return false;
       if (checked.ended) return nonAscii;
       i = checked.end;
       carried = 0;
       continue;
     }
-    const std::uint64_t twos = m.upToDF & ~m.continuation;
-    const std::uint64_t threes = m.upToEF & ~m.upToDF;
-    const std::uint64_t wanted = carried | twos << 1 | threes << 1 | threes << 2;
-    if (wanted != m.continuation) return false;
-    carried = twos >> 63 | threes >> 63 | threes >> 62;
-    nonAscii = nonAscii || m.high != 0;
+    if (!block.inStep) return false;
+    nonAscii = nonAscii || block.nonAscii;
+    carried = block.carried;
     i += 64;
   }
   if (carried != 0) i = CharacterStart(bytes, i - 1);  // the last character goes on past i
