@@ -239,22 +239,25 @@ class ByteImageWriter {
     std::size_t i = 0;
     bool afterHigh = false;  // the byte before i is 0x80 or above (as the text had it)
 #if defined(__SSE2__)
-    const __m128i belowLowest = _mm_set1_epi8(static_cast<char>(lowestMember_ - 1));
-    const __m128i highest = _mm_set1_epi8(highestMember_);
-    for (; i + 16 <= n_; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i));
-      const auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
-      const auto zero =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-      if (zero != 0) break;  // the last stretch goes byte by byte
-      // Bytes from the lowest to the highest ASCII match byte (high bytes compare as negative)
-      // right after a high byte.
-      const unsigned inRange = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_andnot_si128(_mm_cmpgt_epi8(v, highest), _mm_cmpgt_epi8(v, belowLowest))));
-      unsigned candidates = inRange & ((high << 1) | (afterHigh ? 1u : 0u));
+    for (; i + 64 <= n_; i += 64) {
+      __m128i v[4];
+      std::uint64_t high = 0;
+      __m128i least = _mm_set1_epi8(-1);
+      for (int k = 0; k < 4; ++k) {
+        v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + i + 16 * k));
+        high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v[k])))
+                << (16 * k);
+        least = _mm_min_epu8(least, v[k]);
+      }
+      // A zero byte ends the text: the last stretch goes byte by byte.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, _mm_setzero_si128())) != 0) break;
+      // ASCII bytes right after a high byte, then those of them from the lowest to the highest
+      // ASCII match byte.
+      std::uint64_t candidates = ~high & (high << 1 | (afterHigh ? 1u : 0u));
+      if (candidates != 0) candidates &= InMemberRange(v);
       for (; candidates != 0; candidates &= candidates - 1)
-        Settle(i + static_cast<std::size_t>(__builtin_ctz(candidates)));
-      afterHigh = (high & 0x8000u) != 0;
+        Settle(i + static_cast<std::size_t>(__builtin_ctzll(candidates)));
+      afterHigh = (high >> 63) != 0;
     }
 #endif
     for (; i < n_; ++i) {
@@ -267,6 +270,23 @@ class ByteImageWriter {
   }
 
  private:
+#if defined(__SSE2__)
+  // The bytes of a block of sixty-four from the lowest to the highest ASCII match byte (high bytes
+  // compare as negative).
+  std::uint64_t InMemberRange(const __m128i (&v)[4]) const {
+    const __m128i belowLowest = _mm_set1_epi8(static_cast<char>(lowestMember_ - 1));
+    const __m128i highest = _mm_set1_epi8(highestMember_);
+    std::uint64_t in = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i inRange =
+          _mm_andnot_si128(_mm_cmpgt_epi8(v[k], highest), _mm_cmpgt_epi8(v[k], belowLowest));
+      in |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(inRange)))
+            << (16 * k);
+    }
+    return in;
+  }
+#endif
+
   // `p` holds an ASCII byte right after a run of high bytes. The run starts a character (the byte
   // before it is ASCII, which is a character or the end of one), and so does the place after the
   // last byte settled (a masked byte reads as high now, so the look back stops there). Whether `p`

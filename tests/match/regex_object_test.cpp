@@ -534,7 +534,8 @@ TEST(RegexObject, MatchTextsOfReadsLikeCreateOverAnyMix) {
   std::mt19937 random(11);
   for (int round = 0; round < 400; ++round) {
     std::string text;
-    const int count = static_cast<int>(random() % 50);
+    // Every third text long enough for several blocks of sixty-four bytes.
+    const int count = static_cast<int>(random() % (round % 3 == 0 ? 400 : 50));
     for (int k = 0; k < count; ++k) text += pieces[random() % std::size(pieces)];
     if (round % 7 == 0) text.insert(random() % (text.size() + 1), 1, '\0');  // the text ends there
     const char* pattern = patterns[round % std::size(patterns)];
