@@ -23,6 +23,12 @@ bool RunningUnderWine();
 // that a page naming one of them is read as if it named no encoding.
 std::vector<std::string_view> MissingCodePages();
 
+// The ASCII-safe encodings of the label table (by their names there) whose converter on this
+// platform takes an ASCII byte after some first bytes into one character, where the encoding
+// standard reads the ASCII byte as itself: a page in one of them is searched as its own bytes, and
+// its conversion here is no reference for that.
+std::vector<std::string_view> ConvertersTakingAsciiBytes();
+
 }  // namespace vantrel::testing
 
 #endif  // VANTREL_TESTS_NET_TEST_PLATFORM_H_

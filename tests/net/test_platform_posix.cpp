@@ -14,4 +14,7 @@ bool RunningUnderWine() { return false; }
 // iconv converts every encoding of the label table.
 std::vector<std::string_view> MissingCodePages() { return {}; }
 
+// iconv's decoders give an ASCII byte after a first byte that it does not complete back as itself.
+std::vector<std::string_view> ConvertersTakingAsciiBytes() { return {}; }
+
 }  // namespace vantrel::testing

@@ -26,4 +26,8 @@ std::vector<std::string_view> MissingCodePages() {
   return missing;
 }
 
+// Code page 20932 (EUC-JP) reads a first byte and an ASCII byte after it as one character (B0 61
+// as U+4F35).
+std::vector<std::string_view> ConvertersTakingAsciiBytes() { return {"EUC-JP"}; }
+
 }  // namespace vantrel::testing
