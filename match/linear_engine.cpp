@@ -9,11 +9,13 @@
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "match/linear_subset.h"
@@ -25,6 +27,9 @@ namespace {
 // RE2 fall back to its slower (still linear) matcher.
 constexpr std::int64_t kRe2MaxMemory = 64 << 20;
 
+// How far ahead of a search through a large image its bytes are asked for.
+constexpr std::size_t kPrefetchAhead = 2048;
+
 // The image as RE2 text; never a null pointer, so that an empty group that took part in a match is
 // told apart from one that did not even in the empty subject.
 re2::StringPiece ImageText(const Subject& subject, std::size_t length) {
@@ -34,11 +39,30 @@ re2::StringPiece ImageText(const Subject& subject, std::size_t length) {
 }
 
 // The first `c` in [from, n) of `p`, or n. The literal of a page's search turns up every few dozen
-// bytes on a busy page; a search in blocks of sixteen costs less there than a call per hit.
+// bytes on a busy page; a search in blocks of sixty-four costs less there than a call per hit.
 std::size_t Find(const unsigned char* p, std::size_t from, std::size_t n, unsigned char c) {
   std::size_t i = from;
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi8(static_cast<char>(c));
+  for (; i + 64 <= n; i += 64) {
+    // Asked for well ahead of their turn: the processor's own prefetching, left alone, keeps a
+    // long search waiting on memory.
+    _mm_prefetch(reinterpret_cast<const char*>(p) + std::min(i + kPrefetchAhead, n - 1),
+                 _MM_HINT_T0);
+    __m128i equal[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+      equal[k] = _mm_cmpeq_epi8(v, wanted);
+    }
+    const __m128i any =
+        _mm_or_si128(_mm_or_si128(equal[0], equal[1]), _mm_or_si128(equal[2], equal[3]));
+    if (_mm_movemask_epi8(any) == 0) continue;
+    std::uint64_t hits = 0;
+    for (int k = 0; k < 4; ++k)
+      hits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal[k])))
+              << (16 * k);
+    return i + static_cast<std::size_t>(__builtin_ctzll(hits));
+  }
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)));

@@ -9,6 +9,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 #include "text/codepage.h"
@@ -16,6 +17,9 @@
 
 namespace vantrel {
 namespace {
+
+// How far ahead of a pass over a large text its bytes are asked for.
+constexpr std::size_t kPrefetchAhead = 2048;
 
 // How a byte of 0x80 or above decodes, given the byte after it (0 at the end of the text): one
 // code unit, made from that byte alone (a single-byte character, or "?" for a byte that begins no
@@ -240,6 +244,10 @@ class ByteImageWriter {
     bool afterHigh = false;  // the byte before i is 0x80 or above (as the text had it)
 #if defined(__SSE2__)
     for (; i + 64 <= n_; i += 64) {
+      // The processor is asked for the bytes well ahead of their turn: its own prefetching, left
+      // alone, keeps this loop waiting on memory most of the time.
+      _mm_prefetch(reinterpret_cast<const char*>(text_) + std::min(i + kPrefetchAhead, n_ - 1),
+                   _MM_HINT_T0);
       __m128i v[4];
       std::uint64_t high = 0;
       __m128i least = _mm_set1_epi8(-1);

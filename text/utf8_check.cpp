@@ -1,10 +1,12 @@
 #include "text/utf8_check.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace vantrel {
@@ -60,6 +62,8 @@ Checked CheckCharacters(std::string_view bytes, std::size_t from, std::size_t un
 }
 
 #if defined(__SSE2__)
+
+constexpr std::size_t kPrefetchAhead = 2048;
 
 // What a block of sixty-four bytes holds.
 struct Block {
@@ -127,6 +131,9 @@ bool IsUtf8WithNonAscii(std::string_view bytes) {
   // holding anything else is checked character by character, and the blocks go on after it.
   std::uint32_t carried = 0;  // continuation bytes the last block asks of this one
   while (i + 64 <= n) {
+    // The processor is asked for the bytes well ahead of their turn: its own prefetching, left
+    // alone, keeps this loop waiting on memory most of the time.
+    _mm_prefetch(bytes.data() + std::min(i + kPrefetchAhead, n - 1), _MM_HINT_T0);
     const Block block = CheckBlock(bytes.data() + i, carried);
     if (block.unusual) {
       const Checked checked = CheckCharacters(bytes, CharacterStart(bytes, i), i + 64, nonAscii);
