@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "text/codepage_platform.h"
@@ -68,16 +69,24 @@ constexpr BestFit kBestFits[] = {
 constexpr unsigned char kLoneFF = 0xFF;
 constexpr char16_t kLoneFFUnit = 0xF8F5;
 
-void AddWindowsOnlyCodes(Tables& t) {
+// The codes Windows adds to what the platform converter decodes.
+void AddWindowsOnlyPairs(Tables& t) {
   for (const PrivateUseRun& run : kPrivateUseRuns) {
     for (std::uint16_t k = 0; k < run.length; ++k) {
       const auto code = static_cast<std::uint16_t>(run.code + k);
-      const auto unit = static_cast<char16_t>(run.unit + k);
-      t.pair[static_cast<std::size_t>(((code >> 8) - 0x80) << 8 | (code & 0xFF))] = unit;
-      t.encode[unit] = code;
+      t.pair[static_cast<std::size_t>(((code >> 8) - 0x80) << 8 | (code & 0xFF))] =
+          static_cast<char16_t>(run.unit + k);
     }
   }
   t.single[kLoneFF] = kLoneFFUnit;
+}
+
+// The codes Windows adds to what the platform converter encodes, best fits included.
+void AddWindowsOnlyCodes(Tables& t) {
+  for (const PrivateUseRun& run : kPrivateUseRuns) {
+    for (std::uint16_t k = 0; k < run.length; ++k)
+      t.encode[static_cast<char16_t>(run.unit + k)] = static_cast<std::uint16_t>(run.code + k);
+  }
   t.encode[kLoneFFUnit] = kLoneFF;
   for (const BestFit& fit : kBestFits) t.encode[fit.unit] = fit.code;
 }
@@ -100,12 +109,10 @@ char16_t Composed(const Tables& t, char16_t base, char16_t mark) {
   return t.encode[found->composed] != 0 ? found->composed : 0;
 }
 
-std::unique_ptr<Tables> BuildTables() {
+// The decoding half of the tables: what each lone byte and each two-byte sequence decodes to.
+std::unique_ptr<Tables> BuildDecoding() {
   auto t = std::make_unique<Tables>();
-  for (int b = 0; b < 0x80; ++b) {
-    t->single[b] = static_cast<char16_t>(b);
-    t->encode[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(b);
-  }
+  for (int b = 0; b < 0x80; ++b) t->single[b] = static_cast<char16_t>(b);
   platform::Cp936Converter converter;
   if (!converter.Usable()) return t;  // only ASCII maps; everything else becomes "?"
   for (int b = 0x80; b < 0x100; ++b) {
@@ -120,28 +127,49 @@ std::unique_ptr<Tables> BuildTables() {
           converter.Decode(std::string_view(in, 2));
     }
   }
+  AddWindowsOnlyPairs(*t);
+  return t;
+}
+
+// The encoding half: the code of each code unit, and the marks of the composite check.
+void BuildEncoding(Tables& t) {
+  for (int b = 0; b < 0x80; ++b)
+    t.encode[static_cast<std::size_t>(b)] = static_cast<std::uint16_t>(b);
+  platform::Cp936Converter converter;
+  if (!converter.Usable()) return;
   for (int u = 0x80; u < 0x10000; ++u) {
     if (u >= 0xD800 && u <= 0xDFFF) continue;
     unsigned char out[2];
     std::size_t n = converter.Encode(static_cast<char16_t>(u), out);
-    if (n == 1) t->encode[static_cast<std::size_t>(u)] = out[0];
+    if (n == 1) t.encode[static_cast<std::size_t>(u)] = out[0];
     if (n == 2)
-      t->encode[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
+      t.encode[static_cast<std::size_t>(u)] = static_cast<std::uint16_t>(out[0] << 8 | out[1]);
   }
-  AddWindowsOnlyCodes(*t);
-  AddCompositeMarks(*t);
-  return t;
+  AddWindowsOnlyCodes(t);
+  AddCompositeMarks(t);
 }
 
-const Tables& GetTables() {
-  static const std::unique_ptr<Tables> tables = BuildTables();
+// The tables, each half made on its first use: a page searched as code-page 936 text needs only
+// the decoding half, and most texts converted are ASCII, which needs neither. Each half is some
+// hundred thousand calls of the platform's converter, a few milliseconds.
+Tables& SharedTables() {
+  static const std::unique_ptr<Tables> tables = BuildDecoding();
   return *tables;
+}
+
+const Tables& DecodingTables() { return SharedTables(); }
+
+const Tables& EncodingTables() {
+  static std::once_flag encodingBuilt;
+  Tables& t = SharedTables();
+  std::call_once(encodingBuilt, [&t] { BuildEncoding(t); });
+  return t;
 }
 
 // Decodes `gbk`, which holds no zero byte, into `out`, which has room for gbk.size() units.
 // Returns the number of units written.
 std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
-  const Tables& t = GetTables();
+  const Tables& t = DecodingTables();
   const auto* p = reinterpret_cast<const unsigned char*>(gbk.data());
   const std::size_t n = gbk.size();
   std::size_t i = 0;
@@ -176,12 +204,14 @@ std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
 // a combining mark that together compose into a character of the code page becomes that
 // character; a second mark after them is a character of its own.
 void EncodeInto(std::u16string_view units, Text& out) {
-  const Tables& t = GetTables();
+  const Tables* tables = nullptr;  // fetched at the first unit beyond ASCII
   const std::size_t n = units.size();
   for (std::size_t i = 0; i < n; ++i) {
     char16_t u = units[i];
-    if (i + 1 < n && t.mark[units[i + 1]]) {
-      if (const char16_t composed = Composed(t, u, units[i + 1]); composed != 0) {
+    const bool highNext = i + 1 < n && units[i + 1] >= 0x80;
+    if ((u >= 0x80 || highNext) && tables == nullptr) tables = &EncodingTables();
+    if (highNext && tables->mark[units[i + 1]]) {
+      if (const char16_t composed = Composed(*tables, u, units[i + 1]); composed != 0) {
         u = composed;
         ++i;
       }
@@ -192,7 +222,7 @@ void EncodeInto(std::u16string_view units, Text& out) {
       continue;
     }
     // Surrogates have no form (each unit of a pair is a "?" of its own); encode[] holds none.
-    std::uint16_t code = t.encode[u];
+    std::uint16_t code = tables->encode[u];
     if (code == 0) {
       out.push_back('?');
     } else if (code < 0x100) {
@@ -266,15 +296,16 @@ Text Utf16ToGbk(const Bytes& bytes) {
 }
 
 bool AppendExactGbk(std::u16string_view units, Text& out) {
-  const Tables& t = GetTables();
+  const Tables* tables = nullptr;  // fetched at the first unit beyond ASCII
   for (const char16_t u : units) {
     if (u < 0x80) {
       if (u == 0) return false;
       out.push_back(static_cast<char>(u));
       continue;
     }
-    const std::uint16_t code = t.encode[u];
-    if (code == 0 || !ReadsBackAs(t, code, u)) {
+    if (tables == nullptr) tables = &EncodingTables();
+    const std::uint16_t code = tables->encode[u];
+    if (code == 0 || !ReadsBackAs(*tables, code, u)) {
       out.push_back('?');
     } else if (code < 0x100) {
       out.push_back(static_cast<char>(code));

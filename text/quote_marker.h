@@ -4,13 +4,14 @@
 #ifndef VANTREL_TEXT_QUOTE_MARKER_H_
 #define VANTREL_TEXT_QUOTE_MARKER_H_
 
-#include "text/codepage.h"
 #include "text/values.h"
 
 namespace vantrel {
 
+// Written as its code-page 936 bytes: converting "#引号" from UTF-8 would make every fetch (whose
+// URL routines look for the marker) build the conversion tables of the whole code page.
 inline const Text& QuoteMarker() {
-  static const Text marker = GbkFromUtf8("#引号");
+  static const Text marker = "#\xD2\xFD\xBA\xC5";
   return marker;
 }
 

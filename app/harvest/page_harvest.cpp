@@ -58,11 +58,17 @@ PageHarvest HarvestSavedPage(Text&& bytes, bool cut, const PageOptions& options)
   return harvest;
 }
 
+// Each message is converted on its first use: a harvest that found addresses converts nothing.
 const Text* NoAddressMessage(const FoundMatches& addresses) {
-  static const Text createFailed = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
-  static const Text noMatch = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
-  if (!addresses.ok()) return &createFailed;
-  return addresses.empty() ? &noMatch : nullptr;
+  if (!addresses.ok()) {
+    static const Text createFailed = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
+    return &createFailed;
+  }
+  if (addresses.empty()) {
+    static const Text noMatch = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
+    return &noMatch;
+  }
+  return nullptr;
 }
 
 }  // namespace vantrel
