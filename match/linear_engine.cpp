@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,6 +31,10 @@ constexpr std::int64_t kRe2MaxMemory = 64 << 20;
 
 // How far ahead of a search through a large image its bytes are asked for.
 constexpr std::size_t kPrefetchAhead = 2048;
+
+// From this size on an image is searched in two halves at once where there are two processors:
+// the second thread costs some tens of microseconds, a few percent of such a search.
+constexpr std::size_t kHalvesFrom = std::size_t{1} << 20;
 
 // The image as RE2 text; never a null pointer, so that an empty group that took part in a match is
 // told apart from one that did not even in the empty subject.
@@ -96,8 +102,10 @@ class LinearEngine final : public RegexEngine {
     const std::size_t n = subject.Image().size();
     const re2::StringPiece text = ImageText(subject, n);
     MatchList out;
-    if (run_) {
-      SearchRuns(text, global, out);
+    if (run_ && global && n >= kHalvesFrom && std::thread::hardware_concurrency() > 1) {
+      SearchRunsInHalves(text, out);
+    } else if (run_) {
+      SearchRuns(text, 0, n, global, out);
     } else {
       SearchWhole(text, global, out);
     }
@@ -155,11 +163,11 @@ class LinearEngine final : public RegexEngine {
 
   // Each run of member bytes that holds the literal, searched alone. A run starts no earlier than
   // where the last one ended, so every byte is looked at a bounded number of times.
-  void SearchRuns(const re2::StringPiece& text, bool global, MatchList& out) const {
+  void SearchRuns(const re2::StringPiece& text, std::size_t begin, std::size_t n, bool global,
+                  MatchList& out) const {
     const auto* image = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
     const std::array<bool, 256>& members = run_->members;
-    std::size_t pos = 0;
+    std::size_t pos = begin;
     while (pos < n) {
       const std::size_t at = Find(image, pos, n, static_cast<unsigned char>(run_->literal));
       if (at == n) return;
@@ -181,6 +189,27 @@ class LinearEngine final : public RegexEngine {
       }
       pos = end;
     }
+  }
+
+  // A large image is searched in two halves at once, cut at a byte that no run holds: every run,
+  // and so every match, lies in one half, and the matches come out as from one search. Without
+  // a thread for the second half the image is searched whole.
+  void SearchRunsInHalves(const re2::StringPiece& text, MatchList& out) const {
+    const auto* image = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t cut = n / 2;
+    while (cut < n && run_->members[image[cut]]) ++cut;
+    MatchList second;
+    std::thread helper;
+    try {
+      helper = std::thread([&] { SearchRuns(text, cut, n, true, second); });
+    } catch (const std::system_error&) {
+      SearchRuns(text, 0, n, true, out);
+      return;
+    }
+    SearchRuns(text, 0, cut, true, out);
+    helper.join();
+    out.matches.insert(out.matches.end(), second.matches.begin(), second.matches.end());
   }
 
   // The leftmost match in [from, end). A run most often starts with its match, and a match that

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,6 +13,9 @@
 
 namespace vantrel {
 namespace {
+
+// From this size on a text is checked in two halves at once where there are two processors.
+constexpr std::size_t kHalvesFrom = std::size_t{1} << 20;
 
 // Where a character by character check stopped.
 struct Checked {
@@ -110,48 +115,81 @@ Block CheckBlock(const char* p, std::uint32_t carried) {
   return block;
 }
 
-// The start of the character that holds byte `i`, the text before it checked: the last byte at or
-// before `i` that is no continuation byte.
-std::size_t CharacterStart(std::string_view bytes, std::size_t i) {
-  while (i > 0 && (static_cast<std::uint8_t>(bytes[i]) & 0xC0) == 0x80) --i;
+// The start of the character that holds byte `i`, the text from `floor` to it checked: the last
+// byte at or before `i`, and not before `floor`, that is no continuation byte.
+std::size_t CharacterStart(std::string_view bytes, std::size_t i, std::size_t floor) {
+  while (i > floor && (static_cast<std::uint8_t>(bytes[i]) & 0xC0) == 0x80) --i;
   return i;
 }
 
 #endif
 
-}  // namespace
-
-bool IsUtf8WithNonAscii(std::string_view bytes) {
+// What the check of a stretch found.
+struct Verdict {
+  bool ok = true;      // well-formed so far
+  bool ended = false;  // a zero byte ends the text in the stretch
   bool nonAscii = false;
-  std::size_t i = 0;
-  const std::size_t n = bytes.size();
+};
+
+// Checks the characters that start in [from, to), `from` being the start of one; the last one is
+// read to its end even past `to`.
+Verdict CheckStretch(std::string_view bytes, std::size_t from, std::size_t to) {
+  bool nonAscii = false;
+  std::size_t i = from;
 #if defined(__SSE2__)
   // Blocks of two- and three-byte characters (and ASCII) are checked by their masks alone: every
   // byte that a first byte asks to be a continuation byte is one, and no other byte is. A block
   // holding anything else is checked character by character, and the blocks go on after it.
   std::uint32_t carried = 0;  // continuation bytes the last block asks of this one
-  while (i + 64 <= n) {
+  while (i + 64 <= to) {
     // The processor is asked for the bytes well ahead of their turn: its own prefetching, left
     // alone, keeps this loop waiting on memory most of the time.
-    _mm_prefetch(bytes.data() + std::min(i + kPrefetchAhead, n - 1), _MM_HINT_T0);
+    _mm_prefetch(bytes.data() + std::min(i + kPrefetchAhead, to - 1), _MM_HINT_T0);
     const Block block = CheckBlock(bytes.data() + i, carried);
     if (block.unusual) {
-      const Checked checked = CheckCharacters(bytes, CharacterStart(bytes, i), i + 64, nonAscii);
-      if (!checked.ok) return false;
-      if (checked.ended) return nonAscii;
+      const Checked checked =
+          CheckCharacters(bytes, CharacterStart(bytes, i, from), i + 64, nonAscii);
+      if (!checked.ok || checked.ended) return {checked.ok, checked.ended, nonAscii};
       i = checked.end;
       carried = 0;
       continue;
     }
-    if (!block.inStep) return false;
+    if (!block.inStep) return {false, false, nonAscii};
     nonAscii = nonAscii || block.nonAscii;
     carried = block.carried;
     i += 64;
   }
-  if (carried != 0) i = CharacterStart(bytes, i - 1);  // the last character goes on past i
+  // The last character goes on past i.
+  if (carried != 0) i = CharacterStart(bytes, i - 1, from);
 #endif
-  const Checked checked = CheckCharacters(bytes, i, n, nonAscii);
-  return checked.ok && nonAscii;
+  const Checked checked = CheckCharacters(bytes, i, to, nonAscii);
+  return {checked.ok, checked.ended, nonAscii};
+}
+
+}  // namespace
+
+bool IsUtf8WithNonAscii(std::string_view bytes) {
+  const std::size_t n = bytes.size();
+  if (n < kHalvesFrom || std::thread::hardware_concurrency() < 2) {
+    const Verdict whole = CheckStretch(bytes, 0, n);
+    return whole.ok && whole.nonAscii;
+  }
+  // A large text is checked in two halves at once, cut where a character starts.
+  std::size_t cut = n / 2;
+  while (cut < n && (static_cast<std::uint8_t>(bytes[cut]) & 0xC0) == 0x80) ++cut;
+  Verdict second;
+  std::thread helper;
+  try {
+    helper = std::thread([&] { second = CheckStretch(bytes, cut, n); });
+  } catch (const std::system_error&) {
+    const Verdict whole = CheckStretch(bytes, 0, n);
+    return whole.ok && whole.nonAscii;
+  }
+  const Verdict first = CheckStretch(bytes, 0, cut);
+  helper.join();
+  if (!first.ok) return false;
+  if (first.ended) return first.nonAscii;  // the second half lies past the end of the text
+  return second.ok && (first.nonAscii || second.nonAscii);
 }
 
 }  // namespace vantrel

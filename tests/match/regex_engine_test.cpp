@@ -266,6 +266,46 @@ TEST(Engines, LiteralRunSearchFindsWhatTheWholeImageSearchFinds) {
   EXPECT_GT(withRuns, 200);  // most generated patterns must take the run search
 }
 
+// An image of a megabyte or more is searched in two halves at once, cut at a byte no run holds:
+// with the middle of the image inside an address, inside a long run, on a byte outside any run
+// and with a match starting right after it, the matches are those of the search of the whole.
+TEST(Engines, LargeImageSearchedInHalvesFindsWhatTheWholeSearchFinds) {
+  const std::string pieces[] = {"x@y.zz ", "word ",  "a.b-c@d-e.fg ", "\xD6\xD0", "user@ ",
+                                "@host ",  "1.2.3 ", "\xA1@b.cc ",    "\r\n"};
+  std::mt19937 random(kSeed);
+  std::string page;
+  while (page.size() < (std::size_t{5} << 19)) page += pieces[random() % std::size(pieces)];
+  const std::size_t middle = page.size() / 2;
+  struct Case {
+    const char* name;
+    std::size_t at;  // where `text` goes, so that the middle falls as the name says
+    std::string text;
+  } cases[] = {
+      {"the middle on an address's @", middle - 5, " first@mid.example "},
+      {"the middle inside a long run", middle - 4000, " " + std::string(8000, 'a') + "@b.cc "},
+      {"the middle on a blank before an address", middle, " next@to.the.cut "},
+      {"the middle as it fell", middle, ""},
+  };
+  auto runs =
+      MakeLinearEngine(EmailPattern, {.ignoreCase = true}, LiteralRunSearch::kWhenDerivable);
+  auto whole = MakeLinearEngine(EmailPattern, {.ignoreCase = true}, LiteralRunSearch::kNever);
+  ASSERT_NE(runs, nullptr);
+  ASSERT_NE(whole, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = page;
+    text.replace(c.at, c.text.size(), c.text);
+    const Subject subject = Subject::WithImage(text);
+    for (const bool global : {true, false}) {
+      const MatchList a = runs->Execute(subject, global);
+      const MatchList b = whole->Execute(subject, global);
+      ASSERT_TRUE(a.ok());
+      ASSERT_GT(a.matches.size(), global ? 10000u : 0u);
+      ASSERT_EQ(a.matches, b.matches);
+    }
+  }
+}
+
 // Runs at the very start and end of the subject, runs that hold the literal several times, runs
 // cut by a non-ASCII character or a line feed, and a literal in a run that holds no match.
 TEST(Engines, LiteralRunSearchAtRunEdges) {

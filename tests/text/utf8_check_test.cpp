@@ -82,5 +82,40 @@ TEST(IsUtf8WithNonAscii, EdgesOfTheText) {
   }
 }
 
+// A text of a megabyte or more is checked in two halves, cut where a character starts: whatever
+// lies at the cut, or only in one half, the answer is the whole text's.
+TEST(IsUtf8WithNonAscii, LargeTextsAsAWhole) {
+  const std::size_t size = std::size_t{3} << 19;  // 1.5 MB
+  const std::string chinese = "\xE4\xB8\xAD";
+  std::string cjk;
+  while (cjk.size() < size) cjk += chinese;
+  const std::string ascii(size, 'a');
+  const std::size_t middle = size / 2;
+  struct Case {
+    const char* name;
+    std::string text;
+    bool expected;
+  } cases[] = {
+      {"characters of three bytes across the cut", cjk, true},
+      {"a byte that is no character near the end", cjk.substr(0, size - 9) + "\xFF" + chinese,
+       false},
+      {"a byte that is no character near the start", chinese + "\xFF" + cjk, false},
+      {"a continuation byte alone at the cut",
+       ascii.substr(0, middle) + "\x80" + ascii.substr(middle), false},
+      {"a character cut short at the cut",
+       ascii.substr(0, middle - 1) + "\xE4\xB8" + ascii.substr(middle), false},
+      {"beyond ASCII only in the second half", ascii + "\xC3\xA9", true},
+      {"beyond ASCII only in the first half", "\xC3\xA9" + ascii, true},
+      {"ASCII alone", ascii, false},
+      {"a zero byte in the first half, no character after it",
+       chinese + std::string(1, '\0') + ascii + "\xFF", true},
+      {"a zero byte in the second half", cjk + std::string(1, '\0') + "\xFF", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsUtf8WithNonAscii(c.text), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace vantrel
