@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -83,7 +85,10 @@ std::size_t Find(const unsigned char* p, std::size_t from, std::size_t n, unsign
 class LinearEngine final : public RegexEngine {
  public:
   LinearEngine(std::string_view pattern, const RE2::Options& options, std::optional<LiteralRun> run)
-      : re_(re2::StringPiece(pattern.data(), pattern.size()), options), run_(run) {}
+      : pattern_(pattern),
+        options_(options),
+        re_(re2::StringPiece(pattern.data(), pattern.size()), options),
+        run_(run) {}
 
   bool ok() const { return re_.ok(); }
   // RE2's message, which names the piece of the pattern at fault.
@@ -105,7 +110,7 @@ class LinearEngine final : public RegexEngine {
     if (run_ && global && n >= kHalvesFrom && std::thread::hardware_concurrency() > 1) {
       SearchRunsInHalves(text, out);
     } else if (run_) {
-      SearchRuns(text, 0, n, global, out);
+      SearchRuns(re_, text, 0, n, global, out);
     } else {
       SearchWhole(text, global, out);
     }
@@ -163,8 +168,8 @@ class LinearEngine final : public RegexEngine {
 
   // Each run of member bytes that holds the literal, searched alone. A run starts no earlier than
   // where the last one ended, so every byte is looked at a bounded number of times.
-  void SearchRuns(const re2::StringPiece& text, std::size_t begin, std::size_t n, bool global,
-                  MatchList& out) const {
+  void SearchRuns(const RE2& re, const re2::StringPiece& text, std::size_t begin, std::size_t n,
+                  bool global, MatchList& out) const {
     const auto* image = reinterpret_cast<const unsigned char*>(text.data());
     const std::array<bool, 256>& members = run_->members;
     std::size_t pos = begin;
@@ -180,7 +185,7 @@ class LinearEngine final : public RegexEngine {
       std::size_t from = start;
       while (HasRoomyLiteral(image, from, end)) {
         re2::StringPiece m;
-        if (!FirstMatchIn(text, from, end, m)) break;
+        if (!FirstMatchIn(re, text, from, end, m)) break;
         const auto found = static_cast<std::size_t>(m.data() - text.data());
         out.matches.push_back(
             {static_cast<std::int32_t>(found), static_cast<std::int32_t>(m.size())});
@@ -199,30 +204,46 @@ class LinearEngine final : public RegexEngine {
     const std::size_t n = text.size();
     std::size_t cut = n / 2;
     while (cut < n && run_->members[image[cut]]) ++cut;
+    const RE2& secondRe = SecondRe();
     MatchList second;
     std::thread helper;
     try {
-      helper = std::thread([&] { SearchRuns(text, cut, n, true, second); });
+      helper = std::thread([&] { SearchRuns(secondRe, text, cut, n, true, second); });
     } catch (const std::system_error&) {
-      SearchRuns(text, 0, n, true, out);
+      SearchRuns(re_, text, 0, n, true, out);
       return;
     }
-    SearchRuns(text, 0, cut, true, out);
+    SearchRuns(re_, text, 0, cut, true, out);
     helper.join();
+    out.matches.reserve(out.matches.size() + second.matches.size());
     out.matches.insert(out.matches.end(), second.matches.begin(), second.matches.end());
   }
 
   // The leftmost match in [from, end). A run most often starts with its match, and a match that
   // starts at `from` is the leftmost one there is, the one the unanchored search would give; the
   // anchored search finds it without the unanchored search's second, backward pass for its start.
-  bool FirstMatchIn(const re2::StringPiece& text, std::size_t from, std::size_t end,
-                    re2::StringPiece& m) const {
-    return re_.Match(text, from, end, RE2::ANCHOR_START, &m, 1) ||
-           re_.Match(text, from, end, RE2::UNANCHORED, &m, 1);
+  static bool FirstMatchIn(const RE2& re, const re2::StringPiece& text, std::size_t from,
+                           std::size_t end, re2::StringPiece& m) {
+    return re.Match(text, from, end, RE2::ANCHOR_START, &m, 1) ||
+           re.Match(text, from, end, RE2::UNANCHORED, &m, 1);
   }
 
+  // A second compiled pattern for the second half's thread, made on first use: each RE2 object
+  // guards its state cache with a lock that every search takes, and two threads taking one lock
+  // tens of thousands of times pass its cache line to and fro.
+  const RE2& SecondRe() const {
+    std::call_once(secondOnce_, [this] {
+      second_ = std::make_unique<RE2>(re2::StringPiece(pattern_.data(), pattern_.size()), options_);
+    });
+    return *second_;
+  }
+
+  std::string pattern_;
+  RE2::Options options_;
   RE2 re_;
   std::optional<LiteralRun> run_;
+  mutable std::once_flag secondOnce_;
+  mutable std::unique_ptr<RE2> second_;
 };
 
 std::unique_ptr<RegexEngine> BuildLinearEngine(std::string_view pattern, EngineOptions options,
