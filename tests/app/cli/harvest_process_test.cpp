@@ -243,6 +243,22 @@ TEST(HarvestCommandTest, ReadsStandardInputAmongOtherInputs) {
   EXPECT_EQ(outcome.err, "");
 }
 
+// Standard input through a pipe, whose size is not known ahead: a page of several hundred
+// kilobytes is read whole, or as far as --max-bytes.
+TEST(HarvestCommandTest, APipedPageIsReadWholeOrAsFarAsTheBound) {
+  const std::string page = "first@a.cn " + std::string(300000, ' ') + " last@z.cn";
+  const Outcome whole = RunProgram(VANTREL_HARVEST_PROGRAM, {"-"}, page);
+  EXPECT_EQ(whole.exitCode, 0);
+  EXPECT_EQ(whole.out, "first@a.cn\nlast@z.cn\n");
+  EXPECT_EQ(whole.err, "");
+  const Outcome cut = RunProgram(VANTREL_HARVEST_PROGRAM, {"--max-bytes", "100000", "-"}, page);
+  EXPECT_EQ(cut.exitCode, 0);
+  EXPECT_EQ(cut.out, "first@a.cn\n");
+  EXPECT_EQ(cut.err,
+            "vantrel-harvest: the page was cut at 100000 bytes (--max-bytes); addresses after that "
+            "are not listed\n");
+}
+
 // Standard output on a full disk: the run fails and says it could not write the addresses.
 TEST(HarvestCommandTest, AFullDiskFailsTheRunAndSaysSo) {
   LoopbackHttpServer server;
