@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,6 +22,10 @@ namespace {
 
 // How far ahead of a pass over a large text its bytes are asked for.
 constexpr std::size_t kPrefetchAhead = 2048;
+
+// From this size on the byte image is written in two halves at once where there are two
+// processors.
+constexpr std::size_t kHalvesFrom = std::size_t{1} << 20;
 
 // How a byte of 0x80 or above decodes, given the byte after it (0 at the end of the text): one
 // code unit, made from that byte alone (a single-byte character, or "?" for a byte that begins no
@@ -335,7 +341,23 @@ class ByteImageWriter {
 
 std::size_t WriteByteImage(unsigned char* text, std::size_t n,
                            const std::array<bool, 256>& matchBytes) {
-  return ByteImageWriter(text, n, matchBytes).Run();
+  if (n < kHalvesFrom || std::thread::hardware_concurrency() < 2)
+    return ByteImageWriter(text, n, matchBytes).Run();
+  // A large text is written in two halves at once, cut after an ASCII byte, where a character
+  // starts; the halves touch no byte of each other's.
+  std::size_t cut = n / 2;
+  while (cut < n && text[cut - 1] >= 0x80) ++cut;
+  std::size_t second = 0;
+  std::thread helper;
+  try {
+    helper = std::thread([&] { second = ByteImageWriter(text + cut, n - cut, matchBytes).Run(); });
+  } catch (const std::system_error&) {
+    return ByteImageWriter(text, n, matchBytes).Run();
+  }
+  const std::size_t first = ByteImageWriter(text, cut, matchBytes).Run();
+  helper.join();
+  // A zero byte in the first half ends the text there.
+  return first < cut ? first : cut + second;
 }
 
 char16_t HighByteUnit(unsigned char high, unsigned char next) {

@@ -594,6 +594,42 @@ TEST(RegexObject, MatchTextsOfAsciiSafeBytes) {
   }
 }
 
+// A subject of a megabyte or more has its byte image written in two halves at once, cut after an
+// ASCII byte: with the middle inside a long run of high bytes whose last byte takes a digit, and
+// with a zero byte in either half, the texts are those Create finds.
+TEST(RegexObject, MatchTextsOfReadsLikeCreateOverALargeMix) {
+  const std::string pieces[] = {"x@y.zz ", "\xD6\xD0", "\xA1@b.cc ", "\x81", "9_+@q.rs ",
+                                "\x80",    "a.b ",     "\xB0x",      "\r\n"};
+  std::mt19937 random(12);
+  std::string page;
+  while (page.size() < (std::size_t{3} << 19)) page += pieces[random() % std::size(pieces)];
+  const std::size_t middle = page.size() / 2;
+  std::string highRun = " ";
+  for (int k = 0; k < 3000; ++k) highRun += "\xD6\xD0";
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::string text;
+  } cases[] = {
+      {"the middle inside a run of high bytes", middle - 3000, highRun + "\x81" + "1a@b.cc "},
+      {"a zero byte in the first half", middle / 2, std::string(1, '\0')},
+      {"a zero byte in the second half", middle + middle / 2, std::string(1, '\0')},
+      {"the middle as it fell", middle, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = page;
+    text.replace(c.at, c.text.size(), c.text);
+    RegexObject created;
+    ASSERT_TRUE(created.Create(EmailPattern, MakeText(text), kEmailSearch));
+    const FoundMatches found =
+        RegexObject::MatchTextsOf(EmailPattern, MakeText(text), kEmailSearch);
+    ASSERT_TRUE(found.ok()) << found.error();
+    ASSERT_GT(found.size(), 1000u);
+    ASSERT_EQ(found.texts(), created.MatchTexts());
+  }
+}
+
 // A runaway search on the general engine reaches its step limit: Create fails instead of hanging.
 TEST(RegexObject, RunawayPatternFailsCreate) {
   RegexObject regex;
