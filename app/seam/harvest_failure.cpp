@@ -1,5 +1,7 @@
 #include "app/seam/harvest_failure.h"
 
+#include <iterator>
+
 #include "app/harvest/page_harvest.h"
 
 namespace vantrel {
@@ -84,7 +86,56 @@ HarvestFailure FetchFailure(const FetchOutcome& outcome) {
   return failure;
 }
 
+using enum FailureFact;
+
+struct KindFacts {
+  FailureKind kind;
+  FailureFact facts[3];
+  std::size_t count;
+};
+
+// One row per kind, in the enumeration's order.
+constexpr KindFacts kKindFacts[] = {
+    {FailureKind::kNoUrl, {}, 0},
+    {FailureKind::kBadUrl, {kUrl, kDetail}, 2},
+    {FailureKind::kHostNotFound, {kHost}, 1},
+    {FailureKind::kProxyNotFound, {kProxy}, 1},
+    {FailureKind::kCannotConnect, {kPeer, kDetail}, 2},
+    {FailureKind::kConnectTimedOut, {kPeer, kSeconds}, 2},
+    {FailureKind::kStalled, {kPeer}, 1},
+    {FailureKind::kTooSlow, {kPeer}, 1},
+    {FailureKind::kNoResponseInTime, {kPeer, kSeconds}, 2},
+    {FailureKind::kTimedOut, {kPeer, kSeconds, kDetail}, 3},
+    {FailureKind::kCertificateUntrusted, {kHost}, 1},
+    {FailureKind::kCertificateNameMismatch, {kHost}, 1},
+    {FailureKind::kSecureConnectionFailed, {kPeer, kDetail}, 2},
+    {FailureKind::kTooManyRedirects, {kUrl}, 1},
+    {FailureKind::kHeaderTooLarge, {kPeer}, 1},
+    {FailureKind::kNotHttp, {kPeer}, 1},
+    {FailureKind::kNoReply, {kPeer}, 1},
+    {FailureKind::kTransferBroken, {kPeer, kDetail}, 2},
+    {FailureKind::kHttpError, {kStatusLine}, 1},
+    {FailureKind::kCutAtSize, {kBytes}, 1},
+    {FailureKind::kCutAtTime, {kSeconds, kBytes}, 2},
+    {FailureKind::kOther, {kDetail}, 1},
+};
+static_assert(std::size(kKindFacts) == kFailureKinds, "one row per kind");
+
+constexpr bool RowsInKindOrder() {
+  for (int i = 0; i < kFailureKinds; ++i) {
+    if (kKindFacts[i].kind != static_cast<FailureKind>(i)) return false;
+  }
+  return true;
+}
+static_assert(RowsInKindOrder(), "the rows follow the enumeration");
+
 }  // namespace
+
+std::span<const FailureFact> FactsOf(FailureKind kind) {
+  const auto index = static_cast<std::size_t>(kind);
+  if (index >= std::size(kKindFacts)) return {};
+  return {kKindFacts[index].facts, kKindFacts[index].count};
+}
 
 std::optional<HarvestFailure> FailureOf(const PageHarvest& harvest) {
   const FetchOutcome& outcome = harvest.outcome;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vantrel {
@@ -54,6 +55,15 @@ struct HarvestFailure {
   double seconds = 0;       // the whole fetch, wall time
   std::uint64_t bytes = 0;  // the bytes of the page that were read
 };
+
+// The facts a window's message for a kind names, in the order of its arguments %1, %2, %3: the
+// window words each fact (kPeer: "host's port" or "proxy"; kStatusLine: "404 Not Found") and puts
+// it in its text for the kind.
+enum class FailureFact { kUrl, kHost, kProxy, kPeer, kDetail, kSeconds, kBytes, kStatusLine };
+std::span<const FailureFact> FactsOf(FailureKind kind);
+
+// Every kind, in the order of the enumeration: for the windows' tables and their tests.
+inline constexpr int kFailureKinds = static_cast<int>(FailureKind::kOther) + 1;
 
 // Why `harvest` gives the result box nothing, or none when its addresses are to be listed (or the
 // search's own message shown). A failed fetch is a failure whatever its body held; a fetched page
