@@ -51,7 +51,8 @@ std::wstring CaptionOf(const ControlDescription& description) {
 // pressed by a click or the space bar, and Enter presses nothing, as the window has no default
 // button.
 LRESULT CALLBACK NeverTheDefault(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
-                                 UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+                                 UINT_PTR id, DWORD_PTR /*data*/) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(button, &NeverTheDefault, id);
   LRESULT result = DefSubclassProc(button, message, wParam, lParam);
   if (message == WM_GETDLGCODE) {
     result &= ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
