@@ -56,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(plain.Units() == units, "code units against the plain conversion");
   Check(withImage.Units() == units, "code units from the image");
   Check(handedOver.Units() == units, "code units from the image over the text");
-  MatchList a, b, c;
   bool global = (data[0] & 0x40) == 0;
-  Check(linear->Execute(withImage, global, a), "linear engine stopped");
-  Check(whole->Execute(withImage, global, c), "whole-image search stopped");
+  const MatchList a = linear->Execute(withImage, global);
+  const MatchList c = whole->Execute(withImage, global);
+  Check(a.ok(), "linear engine stopped");
+  Check(c.ok(), "whole-image search stopped");
   Check(a.matches == c.matches, "literal runs against the whole image");
   // The search for match texts alone (over the byte image when every match is ASCII) finds the
   // texts the object finds.
@@ -71,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(found.ok(), "match texts alone could not be searched for");
     Check(found.texts() == created.MatchTexts(), "match texts alone against the object's");
   }
-  if (!general->Execute(plain, global, b)) return 0;  // the general engine hit its limit
+  const MatchList b = general->Execute(plain, global);
+  if (!b.ok()) return 0;  // the general engine hit its limit
   Check(a.matches == b.matches, "match lists");
   for (std::size_t i = 0; i < a.matches.size(); ++i)
     Check(linear->Groups(withImage, a, i) == general->Groups(plain, b, i), "groups");

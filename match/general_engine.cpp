@@ -57,7 +57,8 @@ class GeneralEngine final : public RegexEngine {
   std::optional<std::array<bool, 256>> AsciiMatchBytes() const override { return std::nullopt; }
   int GroupCount() const override { return groups_; }
 
-  bool Execute(const Subject& subject, bool global, MatchList& out) const override {
+  MatchList Execute(const Subject& subject, bool global) const override {
+    MatchList out;
     std::unique_ptr<pcre2_match_data, MatchDataFree> data(
         pcre2_match_data_create_from_pattern(code_.get(), nullptr));
     std::unique_ptr<pcre2_match_context, MatchContextFree> context(
@@ -66,7 +67,7 @@ class GeneralEngine final : public RegexEngine {
         pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
     if (!data || !context || !stack) {
       out.error = "out of memory";
-      return false;
+      return out;
     }
     pcre2_set_match_limit(context.get(), kMatchLimit);
     pcre2_set_depth_limit(context.get(), kDepthLimit);
@@ -87,13 +88,13 @@ class GeneralEngine final : public RegexEngine {
       if (rc == PCRE2_ERROR_NOMATCH) break;
       if (rc < 0) {  // a limit was reached, or memory ran out
         out.error = Pcre2Message(rc);
-        return false;
+        return out;
       }
       const PCRE2_SIZE start = ovector[0];
       const PCRE2_SIZE end = ovector[1];
       if (end < start || end > n) {
         out.error = "the engine gave a match outside the subject";
-        return false;
+        return out;
       }
       out.matches.push_back(
           {static_cast<std::int32_t>(start), static_cast<std::int32_t>(end - start)});
@@ -109,7 +110,7 @@ class GeneralEngine final : public RegexEngine {
       if (!global) break;
       pos = end + (end == start ? 1 : 0);
     }
-    return true;
+    return out;
   }
 
   std::vector<Span> Groups(const Subject&, const MatchList& list,

@@ -68,15 +68,16 @@ class LinearEngine final : public RegexEngine {
   }
   int GroupCount() const override { return re_.NumberOfCapturingGroups(); }
 
-  bool Execute(const Subject& subject, bool global, MatchList& out) const override {
+  MatchList Execute(const Subject& subject, bool global) const override {
     const std::size_t n = subject.Image().size();
     const re2::StringPiece text = ImageText(subject, n);
+    MatchList out;
     if (run_) {
       SearchRuns(text, global, out);
     } else {
       SearchWhole(text, global, out);
     }
-    return true;
+    return out;
   }
 
   // Runs the pattern again, anchored at the match's start, over the subject cut at the match's

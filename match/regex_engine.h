@@ -29,8 +29,11 @@ struct MatchList {
   std::vector<Span> matches;
   // When the engine keeps groups while matching: groupCount spans per match, match by match.
   std::vector<Span> groups;
-  // Why Execute returned false: the engine's own message.
+  // Why matching stopped at a resource limit (the engine's own message), in which case nothing
+  // in the list is to be trusted; empty when it ran to the end.
   std::string error;
+
+  bool ok() const { return error.empty(); }
 };
 
 // Why an engine could not be made: the engine's own message and, when it names one, the offset
@@ -51,9 +54,8 @@ class RegexEngine {
   virtual std::optional<std::array<bool, 256>> AsciiMatchBytes() const = 0;
   virtual int GroupCount() const = 0;
 
-  // Fills `out` with the matches; false when matching stopped at a resource limit, in which case
-  // nothing is to be trusted.
-  virtual bool Execute(const Subject& subject, bool global, MatchList& out) const = 0;
+  // The matches, or not ok() when matching stopped at a resource limit.
+  virtual MatchList Execute(const Subject& subject, bool global) const = 0;
 
   // The GroupCount() groups of match `index` (0-based) of `list`, which Execute made over
   // `subject`.

@@ -74,11 +74,10 @@ std::unique_ptr<RegexObject> RegexObject::Clone() const {
 }
 
 bool RegexObject::Create(const Text& pattern, const Text& subject, const RegexOptions& options) {
-  bool withImage = false;
-  const bool prepared = PrepareComponent(pattern, options, withImage);
-  auto held = Shared(
-      new Subject(withImage ? Subject::WithImage(View(subject)) : Subject::OfUnits(View(subject))));
-  if (!prepared) {
+  const Prepared prepared = PrepareComponent(pattern, options);
+  auto held = Shared(new Subject(prepared == Prepared::kImage ? Subject::WithImage(View(subject))
+                                                              : Subject::OfUnits(View(subject))));
+  if (prepared == Prepared::kNoComponent) {
     subject_ = std::move(held);  // held even without a component, for the position search
     return false;
   }
@@ -91,11 +90,12 @@ bool RegexObject::Create(const Text& pattern, Text&& subject, const RegexOptions
 
 bool RegexObject::CreateOver(const Text& pattern, Text&& subject, const RegexOptions& options,
                              bool keepUnits) {
-  bool withImage = false;
-  if (!PrepareComponent(pattern, options, withImage)) {
+  const Prepared prepared = PrepareComponent(pattern, options);
+  if (prepared == Prepared::kNoComponent) {
     if (keepUnits) subject_ = Shared(new Subject(Subject::OfUnits(std::move(subject))));
     return false;
   }
+  const bool withImage = prepared == Prepared::kImage;
   if (withImage && !keepUnits) {
     if (const auto bytes = component_->engine->AsciiMatchBytes())
       return RunOver(Shared(new Subject(Subject::ForAsciiMatches(std::move(subject), *bytes))));
@@ -113,8 +113,8 @@ FoundMatches RegexObject::MatchTextsOf(const Text& pattern, Text&& subject,
   return FoundMatches::Found(regex.MatchTexts());
 }
 
-bool RegexObject::PrepareComponent(const Text& pattern, const RegexOptions& options,
-                                   bool& withImage) {
+RegexObject::Prepared RegexObject::PrepareComponent(const Text& pattern,
+                                                    const RegexOptions& options) {
   component_.reset();
   matches_.reset();
   subject_.reset();
@@ -122,7 +122,7 @@ bool RegexObject::PrepareComponent(const Text& pattern, const RegexOptions& opti
   errorOffset_ = -1;
   if (missingComponentScopes.load() > 0) {
     error_ = "the regular-expression component could not be created";
-    return false;
+    return Prepared::kNoComponent;
   }
 
   auto component = std::make_shared<RegexComponent>();
@@ -142,8 +142,7 @@ bool RegexObject::PrepareComponent(const Text& pattern, const RegexOptions& opti
     errorOffset_ = why.offset;
   }
   component_ = component;
-  withImage = component->engine && component->engine->NeedsImage();
-  return true;
+  return component->engine && component->engine->NeedsImage() ? Prepared::kImage : Prepared::kUnits;
 }
 
 bool RegexObject::RunOver(std::shared_ptr<const Subject> subject) {
@@ -153,7 +152,8 @@ bool RegexObject::RunOver(std::shared_ptr<const Subject> subject) {
   auto matches = std::make_shared<MatchCollection>();
   matches->engine = component_->engine;
   matches->subject = std::move(subject);
-  if (!component_->engine->Execute(*matches->subject, component_->global, matches->list)) {
+  matches->list = component_->engine->Execute(*matches->subject, component_->global);
+  if (!matches->list.ok()) {
     error_ = matches->list.error;
     return false;
   }
@@ -194,10 +194,9 @@ int RegexObject::MatchCount() const {
   return matches_ ? static_cast<int>(matches_->list.matches.size()) : 0;
 }
 
-bool RegexObject::FindMatch(int index, std::size_t& slot) const {
-  if (!matches_ || index < 1 || index > MatchCount()) return false;
-  slot = static_cast<std::size_t>(index - 1);
-  return true;
+std::optional<std::size_t> RegexObject::SlotOf(int index) const {
+  if (!matches_ || index < 1 || index > MatchCount()) return std::nullopt;
+  return static_cast<std::size_t>(index - 1);
 }
 
 // The search the position out-parameter is defined by: the match text looked for in the code-page
@@ -211,9 +210,8 @@ int RegexObject::PositionOf(const Text& text, int firstIndex) const {
 Text RegexObject::MatchText(int index, int* position) const {
   Text result;
   int firstIndex = 0;
-  std::size_t slot = 0;
-  if (FindMatch(index, slot)) {
-    const Span span = matches_->list.matches[slot];
+  if (const std::optional<std::size_t> slot = SlotOf(index)) {
+    const Span span = matches_->list.matches[*slot];
     result = SpanText(*matches_->subject, span);
     firstIndex = span.start;
   }
@@ -241,12 +239,11 @@ std::vector<Text> RegexObject::MatchTexts() const {
 Text RegexObject::SubmatchText(int matchIndex, int submatchIndex, int* position) const {
   Text result;
   int firstIndex = 0;
-  std::size_t slot = 0;
-  if (FindMatch(matchIndex, slot)) {
-    firstIndex = matches_->list.matches[slot].start;
+  if (const std::optional<std::size_t> slot = SlotOf(matchIndex)) {
+    firstIndex = matches_->list.matches[*slot].start;
     const RegexEngine& engine = *matches_->engine;
     if (submatchIndex >= 1 && submatchIndex <= engine.GroupCount()) {
-      const std::vector<Span> groups = engine.Groups(*matches_->subject, matches_->list, slot);
+      const std::vector<Span> groups = engine.Groups(*matches_->subject, matches_->list, *slot);
       result = SpanText(*matches_->subject, groups[static_cast<std::size_t>(submatchIndex - 1)]);
     }
   }

@@ -121,12 +121,14 @@ class RegexObject {
   };
 
  private:
-  // The 0-based slot of match `index` (1-based), or false when there is none.
-  bool FindMatch(int index, std::size_t& slot) const;
+  // The 0-based slot of match `index` (1-based), or none when there is no such match.
+  std::optional<std::size_t> SlotOf(int index) const;
   int PositionOf(const Text& text, int firstIndex) const;
-  // The first half of Create: clears everything, then sets up the component. False when there is
-  // no component to set up; `withImage` says whether the engine searches the subject's image.
-  bool PrepareComponent(const Text& pattern, const RegexOptions& options, bool& withImage);
+  // What the first half of Create found: no component to set up, or one whose engine searches the
+  // subject's code units or its one-byte image.
+  enum class Prepared { kNoComponent, kUnits, kImage };
+  // The first half of Create: clears everything, then sets up the component.
+  Prepared PrepareComponent(const Text& pattern, const RegexOptions& options);
   // The second half: holds `subject` and runs the component over it.
   bool RunOver(std::shared_ptr<const Subject> subject);
   // Create over a subject taken over, keeping its code units or not.

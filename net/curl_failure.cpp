@@ -7,11 +7,12 @@
 #include <system_error>
 
 #include "net/curl_failure_platform.h"
+#include "net/step_result.h"
 
 namespace vantrel {
 namespace {
 
-FetchError Classify(CURLcode code, bool stalled) {
+FetchError Classify(CURLcode code, FetchCause endedBy) {
   switch (code) {
     case CURLE_OK:
       return FetchError::kNone;
@@ -35,7 +36,7 @@ FetchError Classify(CURLcode code, bool stalled) {
     case CURLE_OPERATION_TIMEDOUT:
       return FetchError::kTimeout;
     case CURLE_ABORTED_BY_CALLBACK:
-      return stalled ? FetchError::kTimeout : FetchError::kOther;
+      return endedBy != FetchCause::kUnspecified ? FetchError::kTimeout : FetchError::kOther;
     case CURLE_TOO_MANY_REDIRECTS:
       return FetchError::kTooManyRedirects;
     case CURLE_SEND_ERROR:
@@ -60,33 +61,29 @@ bool IsNameMismatch(long verifyResult) {
          verifyResult == kAddressMismatch;
 }
 
-// Whether the request went out: connecting (and the TLS handshake) had ended.
-bool RequestSent(CURL* easy) {
-  curl_off_t pretransfer = 0;
-  return curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer) == CURLE_OK &&
-         pretransfer > 0;
-}
-
-// Which of the time limits ended the transfer.
-FetchCause TimeoutCause(CURL* easy, const Exchange& exchange) {
-  if (exchange.stalled) return FetchCause::kStalled;
-  if (exchange.hasDeadline && Exchange::Clock::now() >= exchange.deadline) {
-    return FetchCause::kTimeBound;
-  }
-  if (!RequestSent(easy)) return FetchCause::kConnectTimeout;
-  return exchange.lowSpeedBytes > 0 ? FetchCause::kTooSlow : FetchCause::kUnspecified;
+// Which of the time limits ended the transfer. The stall and low-speed rules are the progress
+// callback's own, which notes the one that fired. libcurl times out on two limits only: while
+// connecting, on the smaller of the connect time-out and the hop's time limit (what is left of the
+// call's time bound); once the request went out, on the time limit alone.
+FetchCause TimeoutCause(const Exchange& exchange) {
+  const HopState& hop = exchange.hop;
+  if (hop.endedBy != FetchCause::kUnspecified) return hop.endedBy;
+  const bool timeLimited = hop.timeLimit.count() > 0;
+  if (hop.requestSent) return timeLimited ? FetchCause::kTimeBound : FetchCause::kUnspecified;
+  return timeLimited && hop.timeLimit <= exchange.call.connectTimeout ? FetchCause::kTimeBound
+                                                                      : FetchCause::kConnectTimeout;
 }
 
 // A broken transfer whose cause a person needs told in other words than libcurl's: a header line
 // over libcurl's limit shows as running out of memory; an answer that is no HTTP response as an
 // unsupported protocol.
-FetchCause TransferCause(CURL* easy, CURLcode code, const Exchange& exchange) {
-  const std::string_view message = exchange.errorBuffer;
-  if (!exchange.haveFinal &&
+FetchCause TransferCause(CURLcode code, const HopState& hop) {
+  const std::string_view message = hop.errorBuffer;
+  if (!hop.haveFinal &&
       (code == CURLE_OUT_OF_MEMORY || message.starts_with("Too large response headers"))) {
     return FetchCause::kHeaderTooLarge;
   }
-  if (code == CURLE_UNSUPPORTED_PROTOCOL && RequestSent(easy)) return FetchCause::kNotHttp;
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && hop.requestSent) return FetchCause::kNotHttp;
   if (code == CURLE_GOT_NOTHING) return FetchCause::kNoReply;
   return FetchCause::kUnspecified;
 }
@@ -99,15 +96,15 @@ std::string SecondsText(std::chrono::milliseconds time) {
 }
 
 // The cause's own words in place of libcurl's, where it has them.
-std::string CauseText(FetchCause cause, const Exchange& exchange) {
+std::string CauseText(FetchCause cause, const CallState& call) {
   switch (cause) {
     case FetchCause::kConnectTimeout:
-      return "no connection within " + SecondsText(exchange.connectTimeout) + " s";
+      return "no connection within " + SecondsText(call.connectTimeout) + " s";
     case FetchCause::kStalled:
-      return "nothing arrived for " + SecondsText(exchange.stallTimeout) + " s";
+      return "nothing arrived for " + SecondsText(call.stallTimeout) + " s";
     case FetchCause::kTooSlow:
-      return "fewer than " + std::to_string(exchange.lowSpeedBytes) + " bytes a second for " +
-             std::to_string(exchange.lowSpeedWindow.count()) + " s";
+      return "fewer than " + std::to_string(call.lowSpeedBytes) + " bytes a second for " +
+             std::to_string(call.lowSpeedWindow.count()) + " s";
     case FetchCause::kTimeBound:
       return "the time bound passed";
     case FetchCause::kHeaderTooLarge:
@@ -122,21 +119,29 @@ std::string CauseText(FetchCause cause, const Exchange& exchange) {
   return {};
 }
 
+// The kind of failure, its cause where a person needs told more than libcurl's message says, and
+// the words.
+StepFailure FailureOf(CURLcode code, const Exchange& exchange) {
+  const HopState& hop = exchange.hop;
+  StepFailure failure{Classify(code, hop.endedBy),
+                      hop.errorBuffer[0] != '\0' ? hop.errorBuffer : curl_easy_strerror(code)};
+  if (failure.error == FetchError::kTimeout) {
+    failure.cause = TimeoutCause(exchange);
+  } else {
+    failure.cause = TransferCause(code, hop);
+    if (failure.cause != FetchCause::kUnspecified) failure.error = FetchError::kTransfer;
+  }
+  if (failure.cause != FetchCause::kUnspecified) {
+    failure.text = CauseText(failure.cause, exchange.call);
+  }
+  return failure;
+}
+
 }  // namespace
 
-void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutcome& outcome) {
-  outcome.error = Classify(code, exchange.stalled);
-  outcome.errorText =
-      exchange.errorBuffer[0] != '\0' ? exchange.errorBuffer : curl_easy_strerror(code);
-  if (outcome.error == FetchError::kTimeout) {
-    outcome.cause = TimeoutCause(easy, exchange);
-    outcome.cutByTime = outcome.cause == FetchCause::kTimeBound;
-  } else {
-    outcome.cause = TransferCause(easy, code, exchange);
-    if (outcome.cause != FetchCause::kUnspecified) outcome.error = FetchError::kTransfer;
-  }
-  if (outcome.cause != FetchCause::kUnspecified)
-    outcome.errorText = CauseText(outcome.cause, exchange);
+FetchOutcome FailedTransfer(CURL* easy, CURLcode code, const Exchange& exchange,
+                            FetchOutcome outcome) {
+  outcome = Failed(std::move(outcome), FailureOf(code, exchange));
   long systemError = 0;
   if (outcome.error == FetchError::kConnect &&
       curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &systemError) == CURLE_OK && systemError != 0) {
@@ -152,6 +157,7 @@ void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutco
       outcome.certificateUntrusted = !*byMessage;
     }
   }
+  return outcome;
 }
 
 }  // namespace vantrel

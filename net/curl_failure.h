@@ -5,13 +5,14 @@
 
 #include <curl/curl.h>
 
-#include "net/fetch.h"
+#include "net/fetch_values.h"
 #include "net/transfer.h"
 
 namespace vantrel {
 
-// Notes the failure `code` of the transfer on `easy` in `outcome`.
-void NoteFailure(CURL* easy, CURLcode code, const Exchange& exchange, FetchOutcome& outcome);
+// `outcome` with the failure `code` of the transfer on `easy` noted.
+FetchOutcome FailedTransfer(CURL* easy, CURLcode code, const Exchange& exchange,
+                            FetchOutcome outcome);
 
 }  // namespace vantrel
 

@@ -49,6 +49,16 @@ bool InitCurlOnce() {
   return State().initialised;
 }
 
+std::optional<HeaderList> CurlList(const std::vector<std::string>& lines) {
+  HeaderList list;
+  for (const std::string& line : lines) {
+    curl_slist* head = curl_slist_append(list.get(), line.c_str());
+    if (head == nullptr) return std::nullopt;  // `list` still owns what was built
+    if (!list) list.reset(head);
+  }
+  return list;
+}
+
 CURLSH* ProcessCookieShare() {
   InitCurlOnce();
   return State().share;

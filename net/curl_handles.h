@@ -6,6 +6,9 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace vantrel {
 
@@ -22,6 +25,10 @@ struct UrlCleanup {
 using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using HeaderList = std::unique_ptr<curl_slist, SlistCleanup>;
 using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
+
+// `lines` as one of libcurl's string lists (null when `lines` is empty); none when it could not be
+// built.
+std::optional<HeaderList> CurlList(const std::vector<std::string>& lines);
 
 // Sets options on one easy handle in a row and remembers whether libcurl took every one.
 class EasyOptions {

@@ -35,19 +35,6 @@ std::string LineAsSent(std::string_view line, std::string_view name) {
   return std::string(line);
 }
 
-bool ToCurlList(const std::vector<std::string>& lines, HeaderList& list) {
-  HeaderList result;
-  curl_slist* tail = nullptr;
-  for (const std::string& line : lines) {
-    curl_slist* grown = curl_slist_append(tail, line.c_str());
-    if (grown == nullptr) return false;
-    tail = grown;
-    if (!result) result.reset(grown);
-  }
-  list = std::move(result);
-  return true;
-}
-
 }  // namespace
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -98,8 +85,8 @@ std::vector<std::string> HeaderLines(const Text& block) {
   return lines;
 }
 
-bool BuildHeaderList(const std::vector<std::string>& lines, const Text& agent, bool forOtherHost,
-                     HeaderList& list) {
+std::optional<HeaderList> BuildHeaderList(const std::vector<std::string>& lines, const Text& agent,
+                                          bool forOtherHost) {
   std::vector<std::string> out;
   const std::string agentLine =
       agent.empty() ? "User-Agent;" : "User-Agent: " + std::string(View(agent));
@@ -120,19 +107,21 @@ bool BuildHeaderList(const std::vector<std::string>& lines, const Text& agent, b
   for (const char* suppressed : {"Accept:", "Expect:", "Content-Type:", "Proxy-Connection:"}) {
     out.emplace_back(suppressed);
   }
-  return ToCurlList(out, list);
+  return CurlList(out);
 }
 
-void ScanResponseHeaders(const Text& rawHeaders, std::optional<Text>& location, Text& newCookies) {
-  newCookies.clear();
+ResponseBlock ScanResponseHeaders(const Text& rawHeaders) {
+  ResponseBlock scanned;
+  Text& cookies = scanned.newCookies;
   for (const Text& line : SplitText(rawHeaders, "\r\n")) {
-    if (ContainsText(line, "Location:")) location = TextAfterColon(line);
+    if (ContainsText(line, "Location:")) scanned.location = TextAfterColon(line);
     if (ContainsText(line, "Set-Cookie")) {
-      newCookies += TrimBothEnds(TextBetween(line, "Set-Cookie:", ";"));
-      newCookies += "; ";
+      cookies += TrimBothEnds(TextBetween(line, "Set-Cookie:", ";"));
+      cookies += "; ";
     }
   }
-  newCookies = TextLeft(newCookies, TextLength(newCookies) - 2);
+  cookies = TextLeft(cookies, TextLength(cookies) - 2);
+  return scanned;
 }
 
 }  // namespace vantrel

@@ -34,14 +34,16 @@ std::vector<std::string> HeaderLines(const Text& block);
 
 // The lines as libcurl sends them. The one User-Agent line carries `agent` and stands where the
 // caller's first User-Agent line stood, else first. With `forOtherHost`, Cookie and Authorization
-// lines stay behind. False when libcurl's list could not be built.
-bool BuildHeaderList(const std::vector<std::string>& lines, const Text& agent, bool forOtherHost,
-                     HeaderList& list);
+// lines stay behind. None when libcurl's list could not be built.
+std::optional<HeaderList> BuildHeaderList(const std::vector<std::string>& lines, const Text& agent,
+                                          bool forOtherHost);
 
-// Reads the raw response block line by line: `location` takes the value of the last line holding
-// "Location:" (left alone when no line holds it), `newCookies` the items of the "Set-Cookie" lines
-// joined by "; ".
-void ScanResponseHeaders(const Text& rawHeaders, std::optional<Text>& location, Text& newCookies);
+// What the raw response block says, read line by line.
+struct ResponseBlock {
+  std::optional<Text> location;  // the value of the last line holding "Location:"; none: no line
+  Text newCookies;               // the items of the "Set-Cookie" lines joined by "; "
+};
+ResponseBlock ScanResponseHeaders(const Text& rawHeaders);
 
 }  // namespace vantrel
 

@@ -24,6 +24,14 @@ struct Attribute {
   std::string value;
 };
 
+// What one read at an attribute's place finds: an attribute, the ">" that ends the tag, or the end
+// of the input, which ends the prescan without a result.
+struct AttributeRead {
+  enum class Found { kAttribute, kTagEnd, kInputEnd };
+  Found found = Found::kInputEnd;
+  Attribute attribute;  // when kAttribute
+};
+
 // The prescan's reader over the first bytes of a page. Running past their end ends the prescan
 // without a result, so every step that reads first asks AtEnd().
 class Prescan {
@@ -64,9 +72,10 @@ class Prescan {
   bool SkipTag() {
     while (!AtEnd() && !IsAsciiWhitespace(s_[pos_]) && s_[pos_] != '>') ++pos_;
     for (;;) {
-      std::optional<Attribute> attribute;
-      if (!GetAttribute(attribute)) return false;
-      if (!attribute) return true;
+      const AttributeRead read = GetAttribute();
+      if (read.found != AttributeRead::Found::kAttribute) {
+        return read.found == AttributeRead::Found::kTagEnd;
+      }
     }
   }
 
@@ -78,22 +87,23 @@ class Prescan {
     std::optional<bool> needPragma;
     std::optional<const Encoding*> charset;  // absent: no charset yet; null: a label naming none
     for (;;) {
-      std::optional<Attribute> attribute;
-      if (!GetAttribute(attribute)) return std::nullopt;
-      if (!attribute) break;
-      if (std::find(seen.begin(), seen.end(), attribute->name) != seen.end()) continue;
-      seen.push_back(attribute->name);
-      if (attribute->name == "http-equiv") {
-        if (attribute->value == "content-type") gotPragma = true;
-      } else if (attribute->name == "content") {
+      const AttributeRead read = GetAttribute();
+      if (read.found == AttributeRead::Found::kInputEnd) return std::nullopt;
+      if (read.found == AttributeRead::Found::kTagEnd) break;
+      const Attribute& attribute = read.attribute;
+      if (std::find(seen.begin(), seen.end(), attribute.name) != seen.end()) continue;
+      seen.push_back(attribute.name);
+      if (attribute.name == "http-equiv") {
+        if (attribute.value == "content-type") gotPragma = true;
+      } else if (attribute.name == "content") {
         if (!charset) {
-          if (const Encoding* encoding = EncodingFromMetaContent(attribute->value)) {
+          if (const Encoding* encoding = EncodingFromMetaContent(attribute.value)) {
             charset = encoding;
             needPragma = true;
           }
         }
-      } else if (attribute->name == "charset") {
-        charset = EncodingForLabel(attribute->value);
+      } else if (attribute.name == "charset") {
+        charset = EncodingForLabel(attribute.value);
         needPragma = false;
       }
     }
@@ -106,59 +116,55 @@ class Prescan {
     return *charset;
   }
 
-  // Reads one attribute into `out`, or leaves it empty at the ">" that ends the tag. False when
-  // the input ends first.
-  bool GetAttribute(std::optional<Attribute>& out) {
+  // Reads one attribute, or stops at the ">" that ends the tag or at the end of the input.
+  AttributeRead GetAttribute() {
+    using Found = AttributeRead::Found;
     while (!AtEnd() && (IsAsciiWhitespace(s_[pos_]) || s_[pos_] == '/')) ++pos_;
-    if (AtEnd()) return false;
-    if (s_[pos_] == '>') return true;
+    if (AtEnd()) return {Found::kInputEnd, {}};
+    if (s_[pos_] == '>') return {Found::kTagEnd, {}};
     Attribute attribute;
     for (;; ++pos_) {
-      if (AtEnd()) return false;
+      if (AtEnd()) return {Found::kInputEnd, {}};
       const char c = s_[pos_];
       if (c == '=' && !attribute.name.empty()) break;
       if (IsAsciiWhitespace(c)) {
         while (!AtEnd() && IsAsciiWhitespace(s_[pos_])) ++pos_;
-        if (AtEnd()) return false;
-        if (s_[pos_] != '=') {
-          out = std::move(attribute);
-          return true;
-        }
+        if (AtEnd()) return {Found::kInputEnd, {}};
+        if (s_[pos_] != '=') return {Found::kAttribute, std::move(attribute)};
         break;
       }
-      if (c == '/' || c == '>') {
-        out = std::move(attribute);
-        return true;
-      }
+      if (c == '/' || c == '>') return {Found::kAttribute, std::move(attribute)};
       attribute.name.push_back(AsciiLower(c));
     }
     ++pos_;  // past "="
     while (!AtEnd() && IsAsciiWhitespace(s_[pos_])) ++pos_;
-    if (!ReadValue(attribute.value)) return false;
-    out = std::move(attribute);
-    return true;
+    std::optional<std::string> value = ReadValue();
+    if (!value) return {Found::kInputEnd, {}};
+    attribute.value = std::move(*value);
+    return {Found::kAttribute, std::move(attribute)};
   }
 
-  // The value after "=", quoted or not; false when the input ends first.
-  bool ReadValue(std::string& value) {
-    if (AtEnd()) return false;
+  // The value after "=", quoted or not; none when the input ends first.
+  std::optional<std::string> ReadValue() {
+    if (AtEnd()) return std::nullopt;
+    std::string value;
     const char quote = s_[pos_];
     if (quote == '"' || quote == '\'') {
       for (++pos_; !AtEnd(); ++pos_) {
         if (s_[pos_] == quote) {
           ++pos_;
-          return true;
+          return value;
         }
         value.push_back(AsciiLower(s_[pos_]));
       }
-      return false;
+      return std::nullopt;
     }
-    if (quote == '>') return true;
+    if (quote == '>') return value;
     for (; !AtEnd(); ++pos_) {
-      if (IsAsciiWhitespace(s_[pos_]) || s_[pos_] == '>') return true;
+      if (IsAsciiWhitespace(s_[pos_]) || s_[pos_] == '>') return value;
       value.push_back(AsciiLower(s_[pos_]));
     }
-    return false;
+    return std::nullopt;
   }
 
   std::string_view s_;

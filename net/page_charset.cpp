@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "net/marker.h"
@@ -31,21 +32,14 @@ std::string MimeParameter(std::string_view mimeType, std::string_view name) {
   return {};
 }
 
-// The encoding named by the byte-order mark at the start of `body`, and the mark's length.
-const Encoding* ByteOrderMark(std::string_view body, std::size_t& length) {
-  if (body.substr(0, 3) == "\xEF\xBB\xBF") {
-    length = 3;
-    return EncodingNamed("UTF-8");
-  }
-  if (body.substr(0, 2) == "\xFE\xFF") {
-    length = 2;
-    return EncodingNamed("UTF-16BE");
-  }
-  if (body.substr(0, 2) == "\xFF\xFE") {
-    length = 2;
-    return EncodingNamed("UTF-16LE");
-  }
-  return nullptr;
+// The encoding named by the byte-order mark at the start of `body`, with the mark's length; none
+// when the body starts with no mark.
+std::optional<PageCharset> ByteOrderMark(std::string_view body) {
+  const CharsetSource source = CharsetSource::kByteOrderMark;
+  if (body.starts_with("\xEF\xBB\xBF")) return PageCharset{EncodingNamed("UTF-8"), source, 3};
+  if (body.starts_with("\xFE\xFF")) return PageCharset{EncodingNamed("UTF-16BE"), source, 2};
+  if (body.starts_with("\xFF\xFE")) return PageCharset{EncodingNamed("UTF-16LE"), source, 2};
+  return std::nullopt;
 }
 
 bool IsAscii(std::string_view bytes) {
@@ -135,10 +129,9 @@ std::string ContentTypeCharsetLabel(const Text& rawHeaders) {
 }
 
 PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders) {
+  if (const std::optional<PageCharset> marked = ByteOrderMark(body)) return *marked;
   PageCharset chosen;
-  if ((chosen.encoding = ByteOrderMark(body, chosen.bomBytes)) != nullptr) {
-    chosen.source = CharsetSource::kByteOrderMark;
-  } else if ((chosen.encoding = EncodingForLabel(ContentTypeCharsetLabel(rawHeaders))) != nullptr) {
+  if ((chosen.encoding = EncodingForLabel(ContentTypeCharsetLabel(rawHeaders))) != nullptr) {
     chosen.source = CharsetSource::kContentType;
   } else if ((chosen.encoding = PrescanForMetaEncoding(body)) != nullptr) {
     chosen.source = CharsetSource::kMeta;
@@ -170,16 +163,11 @@ Text Converted(std::string_view body, const PageCharset& charset) {
   // The whole page decodes to one U+FFFD, which code page 936 has no form for.
   if (encoding.name == "replacement") return bytes.empty() ? Text() : MakeText("?");
   if (encoding.name == "x-user-defined") return DecodeUserDefined(bytes);
-  Text out;
-  if (!ConvertToGbk(bytes, encoding.iconvName, out)) out = MakeText(UpToFirstZero(body));
-  return out;
+  std::optional<Text> converted = ConvertToGbk(bytes, encoding.iconvName);
+  return converted ? std::move(*converted) : MakeText(UpToFirstZero(body));
 }
 
 }  // namespace
-
-Text DecodePageText(const Bytes& body, const PageCharset& charset) {
-  return TakenAsItIs(View(body), charset) ? BytesToText(body) : Converted(View(body), charset);
-}
 
 Text DecodePageText(Text&& body, const PageCharset& charset) {
   if (!TakenAsItIs(View(body), charset)) {
@@ -189,13 +177,6 @@ Text DecodePageText(Text&& body, const PageCharset& charset) {
   }
   body.resize(UpToFirstZero(View(body)).size());  // the text ends at a zero byte
   return std::move(body);
-}
-
-PageText PageTextFromBody(const Bytes& body, const Text& rawHeaders) {
-  PageText page;
-  page.charset = ChoosePageCharset(View(body), rawHeaders);
-  page.text = DecodePageText(body, page.charset);
-  return page;
 }
 
 }  // namespace vantrel

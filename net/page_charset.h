@@ -43,18 +43,9 @@ std::string ContentTypeCharsetLabel(const Text& rawHeaders);
 // The encoding of `body`, received with `rawHeaders`, by the steps above.
 PageCharset ChoosePageCharset(std::string_view body, const Text& rawHeaders);
 
-// The page text of `body` decoded as `charset` says.
-Text DecodePageText(const Bytes& body, const PageCharset& charset);
-// The same for a body that arrived as text: a page taken as it is is returned in the same buffer.
+// The page text of `body` decoded as `charset` says; a page taken as it is is returned in the
+// same buffer.
 Text DecodePageText(Text&& body, const PageCharset& charset);
-
-struct PageText {
-  Text text;
-  PageCharset charset;
-};
-
-// Both steps at once.
-PageText PageTextFromBody(const Bytes& body, const Text& rawHeaders);
 
 }  // namespace vantrel
 

@@ -1,49 +1,67 @@
 #include "net/request_options.h"
 
+#include <optional>
+#include <vector>
+
 namespace vantrel {
 namespace {
 
 constexpr long kReadBuffer = 512 * 1024;
 
+// The routes as libcurl's CURLOPT_CONNECT_TO entries, "HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT".
+std::optional<HeaderList> ConnectToList(const std::vector<LoopbackRoute>& routes) {
+  std::vector<std::string> entries;
+  for (const LoopbackRoute& route : routes) {
+    entries.push_back(route.host + ":" + std::to_string(route.port) +
+                      ":127.0.0.1:" + std::to_string(route.loopbackPort));
+  }
+  return CurlList(entries);
+}
+
 }  // namespace
 
-void SetupEasy(EasyOptions& options, Exchange& exchange, bool useProcessCookies,
+bool SetupEasy(CURL* easy, Exchange& exchange, bool useProcessCookies,
                const FetchSettings& settings) {
+  std::optional<HeaderList> routes = ConnectToList(settings.loopbackRoutes);
+  if (!routes) return false;
+  exchange.call.loopbackRoutes = std::move(*routes);
+  EasyOptions options(easy);
   options.Set(CURLOPT_NOSIGNAL, 1L)
-      .Set(CURLOPT_ERRORBUFFER, exchange.errorBuffer)
       .Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1))
       .Set(CURLOPT_PROTOCOLS_STR, "http,https")
       .Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https")
-      .Set(CURLOPT_FOLLOWLOCATION, 0L)  // redirects are followed hop by hop below
+      .Set(CURLOPT_FOLLOWLOCATION, 0L)  // redirects are followed hop by hop
       .Set(CURLOPT_USERAGENT, static_cast<const char*>(nullptr))
       .Set(CURLOPT_NOPROXY, "")  // never from the environment
       .Set(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP))
       .Set(CURLOPT_PROXYPORT, 80L)
       .Set(CURLOPT_SSL_VERIFYPEER, 1L)
       .Set(CURLOPT_SSL_VERIFYHOST, 2L)
-      .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(exchange.connectTimeout.count()))
-      .Set(CURLOPT_LOW_SPEED_LIMIT, exchange.lowSpeedBytes)
-      .Set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(exchange.lowSpeedWindow.count()))
-      .Set(CURLOPT_BUFFERSIZE, kReadBuffer);
+      .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(exchange.call.connectTimeout.count()))
+      .Set(CURLOPT_BUFFERSIZE, kReadBuffer)
+      .Set(CURLOPT_CONNECT_TO, exchange.call.loopbackRoutes.get());
   if (!settings.trustedCaFile.empty()) options.Set(CURLOPT_CAINFO, settings.trustedCaFile.c_str());
   AttachCallbacks(options, exchange);
   CURLSH* share = useProcessCookies ? ProcessCookieShare() : nullptr;
   if (share != nullptr) {
     options.Set(CURLOPT_SHARE, share).Set(CURLOPT_COOKIEFILE, "");  // cookie engine on, no file
   }
+  return options.ok();
 }
 
 void SetupHop(EasyOptions& options, const Hop& hop, const std::string& proxyUrl, const Bytes& body,
-              curl_slist* headerList) {
+              curl_slist* headerList, std::chrono::milliseconds timeLimit) {
   options.Set(CURLOPT_URL, hop.url.c_str())
       .Set(CURLOPT_REQUEST_TARGET, hop.target.empty() ? nullptr : hop.target.c_str())
       .Set(CURLOPT_HTTPHEADER, headerList)
-      .Set(CURLOPT_PROXY, proxyUrl.c_str());
-  if (hop.withBody) {
+      .Set(CURLOPT_PROXY, proxyUrl.c_str())
+      .Set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeLimit.count()));
+  if (hop.sendBody) {
     const char* data = body.empty() ? "" : reinterpret_cast<const char*>(body.data());
     options.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
         .Set(CURLOPT_POSTFIELDS, data)
-        .Set(CURLOPT_CUSTOMREQUEST, hop.post ? static_cast<const char*>(nullptr) : "GET");
+        .Set(CURLOPT_CUSTOMREQUEST,
+             hop.verb == HttpVerb::kPost ? static_cast<const char*>(nullptr) : "GET");
   } else {
     options.Set(CURLOPT_HTTPGET, 1L).Set(CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
   }

@@ -14,7 +14,9 @@ Bytes WebVisit(const Text& url, int method, const Text& postText, Text* cookies,
   if (!InitCurlOnce()) return {};
   FetchRequest request;
   request.url = url;
-  request.method = method;
+  // 1 is POST, any other value GET; any value but 0 sends a body.
+  request.verb = method == 1 ? HttpVerb::kPost : HttpVerb::kGet;
+  request.sendBody = method != 0;
   request.postText = postText;
   if (cookies) request.cookies = std::move(*cookies);
   if (headers) request.headers = std::move(*headers);

@@ -258,19 +258,14 @@ Text Utf16ToGbk(const Bytes& bytes) {
   return Utf16UnitsToGbk(data);
 }
 
-Text GbkFromUtf8(std::string_view utf8) {
-  Text out;
-  ConvertToGbk(utf8, "UTF-8", out);
-  return out;
-}
+Text GbkFromUtf8(std::string_view utf8) { return ConvertToGbk(utf8, "UTF-8").value_or(Text()); }
 
 std::string GbkToUtf8(std::string_view gbk) { return platform::Utf16ToUtf8(GbkToUtf16Units(gbk)); }
 
-bool ConvertToGbk(std::string_view bytes, const char* charset, Text& out) {
-  std::u16string units;
-  if (!platform::ConvertToUtf16(bytes, charset, units)) return false;
-  out = Utf16UnitsToGbk(units);
-  return true;
+std::optional<Text> ConvertToGbk(std::string_view bytes, const char* charset) {
+  const std::optional<std::u16string> units = platform::ConvertToUtf16(bytes, charset);
+  if (!units) return std::nullopt;
+  return Utf16UnitsToGbk(*units);
 }
 
 }  // namespace vantrel

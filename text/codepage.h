@@ -17,6 +17,7 @@
 #ifndef VANTREL_TEXT_CODEPAGE_H_
 #define VANTREL_TEXT_CODEPAGE_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,9 +49,8 @@ std::string GbkToUtf8(std::string_view gbk);
 
 // Bytes in the character set named `charset` (an iconv-style name such as "UTF-8" or "ISO-8859-1"),
 // converted to code-page 936 text: unmappable characters and invalid input become "?". The result
-// ends before the first zero character. Returns false, leaving `out` unchanged, when the platform
-// does not know the character set.
-bool ConvertToGbk(std::string_view bytes, const char* charset, Text& out);
+// ends before the first zero character. None when the platform does not know the character set.
+std::optional<Text> ConvertToGbk(std::string_view bytes, const char* charset);
 
 }  // namespace vantrel
 

@@ -101,16 +101,16 @@ std::size_t Cp936Converter::Encode(char16_t unit, unsigned char out[2]) {
   return static_cast<std::size_t>(n);
 }
 
-bool ConvertToUtf16(std::string_view bytes, const char* charset, std::u16string& units) {
+std::optional<std::u16string> ConvertToUtf16(std::string_view bytes, const char* charset) {
   IconvHolder cd("UTF-16LE", charset);
-  if (!cd.Open()) return false;
+  if (!cd.Open()) return std::nullopt;
   std::vector<char> out(2 * bytes.size() + 16);
   std::size_t used = ConvertAll(cd, bytes, 1, out, "\xFD\xFF");
-  units.resize(used / 2);
+  std::u16string units(used / 2, u'\0');
   for (std::size_t i = 0; i < units.size(); ++i)
     units[i] = static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) |
                                      static_cast<unsigned char>(out[2 * i + 1]) << 8);
-  return true;
+  return units;
 }
 
 std::string Utf16ToUtf8(std::u16string_view units) {

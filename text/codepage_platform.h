@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,10 @@ class Cp936Converter {
   std::unique_ptr<State> state_;
 };
 
-// Converts `bytes` in the character set named `charset` (an iconv-style name such as "UTF-8" or
-// "ISO-8859-1") to UTF-16 code units; invalid or incomplete input becomes U+FFFD. Returns false,
-// leaving `units` unchanged, when the platform does not know the character set.
-bool ConvertToUtf16(std::string_view bytes, const char* charset, std::u16string& units);
+// `bytes` in the character set named `charset` (an iconv-style name such as "UTF-8" or
+// "ISO-8859-1") as UTF-16 code units; invalid or incomplete input becomes U+FFFD. None when the
+// platform does not know the character set.
+std::optional<std::u16string> ConvertToUtf16(std::string_view bytes, const char* charset);
 
 // The UTF-8 form of `units`; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view units);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -103,41 +104,33 @@ std::u16string ReadUtf16(std::string_view bytes, bool bigEndian) {
   return units;
 }
 
-// Reads UTF-16 for the names "utf-16", "utf-16le" and "utf-16be"; false for any other name. A
+// Reads UTF-16 for the names "utf-16", "utf-16le" and "utf-16be"; none for any other name. A
 // byte-order mark chooses the order for plain "utf-16" (big-endian without one) and is dropped.
-bool ReadUtf16Named(const std::string& name, std::string_view bytes, std::u16string& units) {
-  if (name == "utf-16le") {
-    units = ReadUtf16(bytes, false);
-  } else if (name == "utf-16be") {
-    units = ReadUtf16(bytes, true);
-  } else if (name == "utf-16") {
-    bool bigEndian = true;
-    if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
-      bigEndian = false;
-      bytes.remove_prefix(2);
-    } else if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
-      bytes.remove_prefix(2);
-    }
-    units = ReadUtf16(bytes, bigEndian);
-  } else {
-    return false;
+std::optional<std::u16string> ReadUtf16Named(const std::string& name, std::string_view bytes) {
+  if (name == "utf-16le") return ReadUtf16(bytes, false);
+  if (name == "utf-16be") return ReadUtf16(bytes, true);
+  if (name != "utf-16") return std::nullopt;
+  bool bigEndian = true;
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    bigEndian = false;
+    bytes.remove_prefix(2);
+  } else if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
+    bytes.remove_prefix(2);
   }
-  return true;
+  return ReadUtf16(bytes, bigEndian);
 }
 
-// Converts `bytes` in `codePage` to code units; false when the code page finds it invalid.
-bool DecodeStrict(UINT codePage, std::string_view bytes, std::u16string& units) {
-  units.clear();
-  if (bytes.empty()) return true;
+// `bytes` in `codePage` as code units; none when the code page finds them invalid.
+std::optional<std::u16string> DecodeStrict(UINT codePage, std::string_view bytes) {
+  if (bytes.empty()) return std::u16string();
   const int length = static_cast<int>(bytes.size());
   // The ISO-2022 code pages take no flags at all.
   const DWORD flags = codePage >= 50220 && codePage <= 50229 ? 0 : MB_ERR_INVALID_CHARS;
   const int n = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
-  if (n <= 0) return false;
+  if (n <= 0) return std::nullopt;
   std::wstring out(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(codePage, flags, bytes.data(), length, out.data(), n);
-  units.assign(out.begin(), out.end());
-  return true;
+  return std::u16string(out.begin(), out.end());
 }
 
 // Input with invalid sequences, character by character: the shortest run of one to four bytes
@@ -146,12 +139,13 @@ bool DecodeStrict(UINT codePage, std::string_view bytes, std::u16string& units) 
 // cut-short sequence of several bytes; Linux's converter, and so this one, gives one a byte.)
 std::u16string DecodeReplacingEachBadByte(UINT codePage, std::string_view bytes) {
   std::u16string units;
-  std::u16string one;
   std::size_t i = 0;
   while (i < bytes.size()) {
     std::size_t taken = 0;
     for (std::size_t length = 1; length <= 4 && i + length <= bytes.size(); ++length) {
-      if (DecodeStrict(codePage, bytes.substr(i, length), one)) {
+      if (const std::optional<std::u16string> one =
+              DecodeStrict(codePage, bytes.substr(i, length))) {
+        units += *one;
         taken = length;
         break;
       }
@@ -160,7 +154,6 @@ std::u16string DecodeReplacingEachBadByte(UINT codePage, std::string_view bytes)
       units.push_back(u'\uFFFD');
       ++i;
     } else {
-      units += one;
       i += taken;
     }
   }
@@ -199,17 +192,16 @@ std::size_t Cp936Converter::Encode(char16_t unit, unsigned char out[2]) {
   return static_cast<std::size_t>(n);
 }
 
-bool ConvertToUtf16(std::string_view bytes, const char* charset, std::u16string& units) {
+std::optional<std::u16string> ConvertToUtf16(std::string_view bytes, const char* charset) {
   const std::string name = Lowered(charset);
-  if (ReadUtf16Named(name, bytes, units)) return true;
+  if (std::optional<std::u16string> units = ReadUtf16Named(name, bytes)) return units;
   const auto found = std::find_if(std::begin(kCodePages), std::end(kCodePages),
                                   [&](const NamedCodePage& c) { return c.name == name; });
-  if (found == std::end(kCodePages) || IsValidCodePage(found->codePage) == 0) return false;
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+  if (found == std::end(kCodePages) || IsValidCodePage(found->codePage) == 0) return std::nullopt;
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   // Valid input converts in one call; only input with bad bytes goes character by character.
-  if (!DecodeStrict(found->codePage, bytes, units))
-    units = DecodeReplacingEachBadByte(found->codePage, bytes);
-  return true;
+  if (std::optional<std::u16string> units = DecodeStrict(found->codePage, bytes)) return units;
+  return DecodeReplacingEachBadByte(found->codePage, bytes);
 }
 
 std::string Utf16ToUtf8(std::u16string_view units) {

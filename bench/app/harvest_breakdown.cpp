@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
     const PageCharset charset = ChoosePageCharset(View(bodyText), rawHeaders);
     page = DecodePageText(std::move(bodyText), charset);
   } else {
-    page = PageTextFromBody(body, rawHeaders).text;
+    // WebVisit's body is bytes: the decode step takes a copy of them as text.
+    const PageCharset charset = ChoosePageCharset(View(body), rawHeaders);
+    page = DecodePageText(MakeText(View(body)), charset);
   }
   Bytes().swap(body);  // the road releases the body before the search
   decode.Stop();
@@ -121,8 +123,8 @@ int main(int argc, char** argv) {
   image.Stop();
 
   Step scan;
-  MatchList list;
-  if (!engine->Execute(*subject, true, list)) return 1;
+  const MatchList list = engine->Execute(*subject, true);
+  if (!list.ok()) return 1;
   scan.Stop();
 
   Step output;

@@ -56,8 +56,8 @@ struct Found {
 };
 
 Found RunEngine(const RegexEngine& engine, const Subject& subject, bool global) {
-  MatchList list;
-  EXPECT_TRUE(engine.Execute(subject, global, list));
+  const MatchList list = engine.Execute(subject, global);
+  EXPECT_TRUE(list.ok()) << list.error;
   Found found{list.matches, {}};
   for (std::size_t i = 0; i < list.matches.size(); ++i)
     found.groups.push_back(engine.Groups(subject, list, i));
@@ -323,12 +323,12 @@ TEST(Engines, NonAsciiCodeUnitsMatchOnlyDotAndNegations) {
     auto general = MakeGeneralEngine(c.pattern, {.ignoreCase = true});
     ASSERT_NE(general, nullptr);
     const Subject subject = Subject::WithImage(text);
-    MatchList list;
-    ASSERT_TRUE(general->Execute(subject, true, list));
+    const MatchList list = general->Execute(subject, true);
+    ASSERT_TRUE(list.ok()) << list.error;
     EXPECT_EQ(static_cast<int>(list.matches.size()), c.expected);
     if (auto linear = MakeLinearEngine(c.pattern, {.ignoreCase = true})) {
-      MatchList linearList;
-      ASSERT_TRUE(linear->Execute(subject, true, linearList));
+      const MatchList linearList = linear->Execute(subject, true);
+      ASSERT_TRUE(linearList.ok()) << linearList.error;
       EXPECT_EQ(linearList.matches, list.matches);
     }
   }
@@ -357,8 +357,8 @@ TEST(Engines, NoDoubleByteCharacterFoldsOntoAnAsciiLetter) {
     SCOPED_TRACE(pattern);
     auto general = MakeGeneralEngine(pattern, {.ignoreCase = true});
     ASSERT_NE(general, nullptr);
-    MatchList list;
-    ASSERT_TRUE(general->Execute(subject, true, list));
+    const MatchList list = general->Execute(subject, true);
+    ASSERT_TRUE(list.ok()) << list.error;
     const std::size_t expected = pattern[1] == '^' ? static_cast<std::size_t>(characters) : 0;
     EXPECT_EQ(list.matches.size(), expected);
   }
@@ -419,8 +419,8 @@ TEST(Engines, GeneralEngineStopsARunawaySearch) {
   auto engine = MakeGeneralEngine("(a|aa)+$", {});
   ASSERT_NE(engine, nullptr);
   const Subject subject = Subject::OfUnits(std::string(64, 'a') + "!");
-  MatchList list;
-  EXPECT_FALSE(engine->Execute(subject, true, list));
+  const MatchList list = engine->Execute(subject, true);
+  EXPECT_FALSE(list.ok());
   EXPECT_EQ(list.error, "match limit exceeded");
 }
 

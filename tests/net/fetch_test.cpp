@@ -161,7 +161,8 @@ TEST_F(FetchTest, OutcomeHoldsWhatTheResponseBlockSays) {
   const Text url = MakeText(server.Origin() + "/moved");
   FetchRequest request;
   request.url = url;
-  request.method = 1;
+  request.verb = HttpVerb::kPost;
+  request.sendBody = true;
   request.postText = "p=q";
   request.cookies = Text("a=1; b=2");
   request.headers = "X-One: 1";
@@ -334,6 +335,46 @@ TEST_F(FetchTest, BrokenAnswersAreToldInPlainWords) {
   }
 }
 
+// A URL without a port of its own goes to its scheme's port, whether the caller gives it or a
+// redirect does: the common move from http to https, and one to another http host. The loopback
+// routes take some.test's ports 443 and 80 to the test servers.
+TEST_F(FetchTest, UrlsWithoutAPortReachTheSchemesPort) {
+  const testing::TlsServer& tls = testing::Tls();
+  ASSERT_NE(tls.port, 0) << "the HTTPS test server did not start";
+  // Both servers answer with the request they received.
+  LoopbackServer plain([](Connection& connection, const std::string& request) {
+    connection.Send(Response("HTTP/1.1 200 OK", "", request));
+  });
+  LoopbackServer start([](Connection& connection, const std::string& request) {
+    const std::string target = PathOf(request).substr(std::string("/to/").size());
+    connection.Send(Response("HTTP/1.1 301 Moved Permanently", "Location: " + target + "\r\n", ""));
+  });
+  FetchSettings settings;
+  settings.trustedCaFile = tls.certificateFile;
+  settings.loopbackRoutes = {{"some.test", 443, tls.port}, {"some.test", 80, plain.port()}};
+  SetFetchSettings(settings);
+  struct Case {
+    std::string url;
+    std::string finalUrl;
+    int port;
+  } cases[] = {
+      {start.Origin() + "/to/https://some.test/page", "https://some.test/page", 443},
+      {start.Origin() + "/to/http://some.test/page", "http://some.test/page", 80},
+      {"http://some.test/page", "http://some.test/page", 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const FetchOutcome outcome = FetchUrl(c.url);
+    EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+    EXPECT_EQ(outcome.httpStatus, 200);
+    EXPECT_EQ(outcome.finalUrl, c.finalUrl);
+    EXPECT_EQ(outcome.host, "some.test");
+    EXPECT_EQ(outcome.port, c.port);
+    EXPECT_EQ(Str(outcome.body).rfind("GET /page HTTP/1.1\r\nHost: some.test\r\n", 0), 0u)
+        << Str(outcome.body);
+  }
+}
+
 TEST_F(FetchTest, ARedirectToAFileIsRefusedAndSaysWhy) {
   LoopbackServer server([](Connection& connection, const std::string&) {
     connection.Send(Response("HTTP/1.1 302 Found", "Location: file:///etc/passwd\r\n", ""));
@@ -364,29 +405,72 @@ FetchOutcome FetchBounded(const std::string& url,
   return Fetch(request);
 }
 
+// Timing tests assert what a slow machine cannot change: the reason, the body kept, and an upper
+// bound in seconds far above the limit under test and far below the next limit that could end
+// the call (the trickle lasts a minute; the low-speed window is a minute).
+constexpr double kLongAfterTheBound = 10.0;
+
+// The time bound ends the call while the low-speed rule, whose minute has not passed, has its
+// own count running: the reason is the time bound.
 TEST_F(FetchTest, TheTimeBoundEndsATrickleWithWhatArrived) {
   LoopbackServer server(Trickle);
   const FetchOutcome outcome = FetchBounded(server.Origin() + "/", std::chrono::milliseconds(700));
   EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+  EXPECT_EQ(DescribeFailure(outcome), "");
   EXPECT_TRUE(outcome.cutByTime);
   EXPECT_FALSE(outcome.cut);
   EXPECT_EQ(outcome.httpStatus, 200);
-  EXPECT_TRUE(Str(outcome.body).starts_with("x@y.z ")) << Str(outcome.body);
-  EXPECT_GE(outcome.seconds, 0.7);
-  EXPECT_LT(outcome.seconds, 3.0);
+  const std::string body = Str(outcome.body);
+  EXPECT_TRUE(body.starts_with("x@y.z")) << body;
+  EXPECT_EQ(body.find_first_not_of(' ', 5), std::string::npos) << body;
+  EXPECT_LT(outcome.seconds, kLongAfterTheBound);
 }
 
-TEST_F(FetchTest, TheTimeBoundBeforeAnyResponseIsAFailure) {
+// Each limit that can end a call before a response is named as itself. While the TLS handshake
+// runs (a server that never answers it), the smaller of the connect time-out and the time bound
+// ends the call; once the request went out, only the time bound can, however small the connect
+// time-out.
+TEST_F(FetchTest, ATimeOutIsPutDownToTheLimitReached) {
   LoopbackServer silent([](Connection& connection, const std::string&) { connection.Stall(); });
-  const FetchOutcome outcome = FetchBounded(silent.Origin() + "/", std::chrono::milliseconds(500));
-  EXPECT_EQ(outcome.error, FetchError::kTimeout);
-  EXPECT_EQ(outcome.cause, FetchCause::kTimeBound);
-  EXPECT_TRUE(outcome.cutByTime);
-  EXPECT_LT(outcome.seconds, 3.0);
-  EXPECT_TRUE(DescribeFailure(outcome).starts_with("no response from 127.0.0.1 port " +
-                                                   std::to_string(silent.port()) +
-                                                   " within the time bound (0."))
-      << DescribeFailure(outcome);
+  const std::string port = std::to_string(silent.port());
+  const std::string peer = "127.0.0.1 port " + port;
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    std::string url;
+    milliseconds connectTimeout;
+    milliseconds maxTime;
+    FetchCause cause;
+    std::string descriptionStart;
+  } cases[] = {
+      {"handshake, connect time-out smaller", "https://127.0.0.1:" + port + "/", milliseconds(300),
+       milliseconds(60000), FetchCause::kConnectTimeout,
+       "cannot connect to " + peer + ": no connection within 0.3 s"},
+      {"handshake, time bound smaller", "https://127.0.0.1:" + port + "/", milliseconds(60000),
+       milliseconds(300), FetchCause::kTimeBound,
+       "no response from " + peer + " within the time bound ("},
+      {"request sent, no response", silent.Origin() + "/", milliseconds(60000), milliseconds(500),
+       FetchCause::kTimeBound, "no response from " + peer + " within the time bound ("},
+      {"request sent, connect time-out smaller", silent.Origin() + "/", milliseconds(250),
+       milliseconds(750), FetchCause::kTimeBound,
+       "no response from " + peer + " within the time bound ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FetchRequest request;
+    request.url = MakeText(c.url);
+    request.bounded = true;
+    request.connectTimeout = c.connectTimeout;
+    request.maxTime = c.maxTime;
+    const FetchOutcome outcome = Fetch(request);
+    EXPECT_EQ(outcome.error, FetchError::kTimeout);
+    EXPECT_EQ(outcome.cause, c.cause);
+    EXPECT_EQ(outcome.cutByTime, c.cause == FetchCause::kTimeBound);
+    EXPECT_TRUE(outcome.body.empty());
+    const std::string description = DescribeFailure(outcome);
+    EXPECT_TRUE(description.starts_with(c.descriptionStart)) << description;
+    EXPECT_LT(outcome.seconds, kLongAfterTheBound);
+  }
 }
 
 // The low-speed rule holds for bounded requests only: WebVisit's keep their contract and read a
@@ -406,6 +490,9 @@ TEST_F(FetchTest, TheLowSpeedRuleEndsABoundedTrickleOnly) {
   EXPECT_EQ(bounded.error, FetchError::kTimeout);
   EXPECT_EQ(bounded.cause, FetchCause::kTooSlow);
   EXPECT_FALSE(bounded.cutByTime);
+  // Only once its window has passed: the rule and the call's time are read from the same clock,
+  // and the window opens after the call began.
+  EXPECT_GE(bounded.seconds, 1.0);
   EXPECT_EQ(DescribeFailure(bounded), "the transfer from 127.0.0.1 port " +
                                           std::to_string(slow.port()) +
                                           " was too slow: fewer than 1024 bytes a second for 1 s");

@@ -86,14 +86,14 @@ TEST(EncodingLabelsTest, IconvDecodesEveryEncodingOfTheTable) {
     const std::string sample = !wide                          ? std::string("ab")
                                : encoding->name == "UTF-16LE" ? std::string("a\0b\0", 4)
                                                               : std::string("\0a\0b", 4);
-    Text out;
     // A page naming an encoding this platform cannot convert is read as if it named none.
     if (std::find(missing.begin(), missing.end(), encoding->name) != missing.end()) {
-      EXPECT_FALSE(ConvertToGbk(sample, encoding->iconvName, out));
+      EXPECT_FALSE(ConvertToGbk(sample, encoding->iconvName));
       continue;
     }
-    EXPECT_TRUE(ConvertToGbk(sample, encoding->iconvName, out));
-    EXPECT_EQ(out.substr(0, 1), MakeText("a"));
+    const std::optional<Text> out = ConvertToGbk(sample, encoding->iconvName);
+    ASSERT_TRUE(out) << encoding->name;
+    EXPECT_EQ(out->substr(0, 1), MakeText("a"));
   }
 }
 
@@ -192,6 +192,17 @@ TEST(ChoosePageCharsetTest, TakesTheBomThenTheHeaderThenTheMetaThenTheBytes) {
        CharsetSource::kUtf8Bytes},
       {"UTF-8 bytes up to a zero byte", kUtf8Contact + std::string("\0\xFF", 2), "", "UTF-8",
        CharsetSource::kUtf8Bytes},
+      // The last byte of the page ends a character of two, three and four bytes.
+      {"UTF-8 ending in a 2-byte character", "x@y.z caf\xC3\xA9", "", "UTF-8",
+       CharsetSource::kUtf8Bytes},
+      {"UTF-8 ending in a 3-byte character", "x@y.z \xE8\x81\x94\xE7\xB3\xBB", "", "UTF-8",
+       CharsetSource::kUtf8Bytes},
+      {"UTF-8 ending in a 4-byte character", "x@y.z \xF0\x9F\x98\x80", "", "UTF-8",
+       CharsetSource::kUtf8Bytes},
+      {"UTF-8 cut inside its last character", "x@y.z \xE8\x81\x94\xE7\xB3", "", "GBK",
+       CharsetSource::kDefault},
+      {"UTF-8 cut inside a 4-byte character", "x@y.z \xF0\x9F\x98", "", "GBK",
+       CharsetSource::kDefault},
       {"GBK bytes", kGbkContact, "", "GBK", CharsetSource::kDefault},
       {"ASCII", "abc@example.com", "", "GBK", CharsetSource::kDefault},
       {"empty", "", "", "GBK", CharsetSource::kDefault},
@@ -204,7 +215,7 @@ TEST(ChoosePageCharsetTest, TakesTheBomThenTheHeaderThenTheMetaThenTheBytes) {
   }
 }
 
-TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
+TEST(DecodePageTextTest, DecodesByTheChosenEncoding) {
   const std::string gbkText = kGbkContact;
   struct Row {
     const char* name;
@@ -219,6 +230,11 @@ TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
       {"UTF-8 by meta", "<meta charset=\"utf-8\">" + kUtf8Contact, "",
        "<meta charset=\"utf-8\">" + gbkText},
       {"UTF-8 by its bytes", kUtf8Contact, "HTTP/1.1 200 OK\r\nContent-Type: text/html", gbkText},
+      {"UTF-8 ending in a 2-byte character", "x@y.z caf\xC3\xA9", "", "x@y.z caf\xA8\xA6"},
+      {"UTF-8 ending in a 3-byte character", "x@y.z " + kUtf8Contact.substr(0, 12), "",
+       "x@y.z " + gbkText.substr(0, 8)},
+      // Outside the BMP: a surrogate pair, each half without a code-page 936 form.
+      {"UTF-8 ending in a 4-byte character", "x@y.z \xF0\x9F\x98\x80", "", "x@y.z ??"},
       {"UTF-8 byte-order mark dropped", "\xEF\xBB\xBF" + kUtf8Contact, "", gbkText},
       {"UTF-8 mark over a GBK label", "\xEF\xBB\xBF" + kUtf8Contact,
        "Content-Type: text/html; charset=gbk", gbkText},
@@ -253,11 +269,8 @@ TEST(PageTextFromBodyTest, DecodesByTheChosenEncoding) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const PageText page = PageTextFromBody(MakeBytes(row.body), MakeText(row.headers));
-    EXPECT_EQ(page.text, MakeText(row.expected));
-    // A body that arrived as text decodes the same, in its own buffer when taken as it is.
-    EXPECT_EQ(DecodePageText(MakeText(row.body), page.charset), MakeText(row.expected));
-    EXPECT_EQ(DecodePageText(MakeBytes(row.body), page.charset), MakeText(row.expected));
+    const PageCharset charset = ChoosePageCharset(row.body, MakeText(row.headers));
+    EXPECT_EQ(DecodePageText(MakeText(row.body), charset), MakeText(row.expected));
   }
 }
 

@@ -1,6 +1,7 @@
-// An HTTPS test server (tls_server.py) with a certificate for 127.0.0.1 made at test time by
-// openssl, started on first use and stopped when the test program ends (on Linux;
-// tls_fixture_posix.cpp). Under Wine ctest runs it on the Linux side (tls_fixture_win32.cpp).
+// An HTTPS test server (tls_server.py) with a certificate for 127.0.0.1 and for some.test (the
+// name tests route to it through FetchSettings::loopbackRoutes) made at test time by openssl,
+// started on first use and stopped when the test program ends (on Linux; tls_fixture_posix.cpp).
+// Under Wine ctest runs it on the Linux side (tls_fixture_win32.cpp).
 #ifndef VANTREL_TESTS_NET_TLS_FIXTURE_H_
 #define VANTREL_TESTS_NET_TLS_FIXTURE_H_
 

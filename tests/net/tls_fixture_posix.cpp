@@ -28,7 +28,7 @@ class TlsProcess {
     const std::string key = folder_ + "/key.pem";
     const std::string make =
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1"
-        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1,DNS:some.test -keyout " +
         key + " -out " + server_.certificateFile + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) return;
 

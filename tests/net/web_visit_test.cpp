@@ -517,12 +517,17 @@ TEST_F(WebVisitTest, ProxyVariablesOfTheEnvironmentAreNeverUsed) {
   EXPECT_TRUE(proxy.Requests().empty());
 }
 
-TEST(FetchSettingsTest, DefaultsAreTheSystemStoreAndSixtySeconds) {
+// Every default, as production runs with them: the settings are never changed outside tests.
+TEST(FetchSettingsTest, DefaultsAreTheProductionSettings) {
   SetFetchSettings(FetchSettings{});
   const FetchSettings settings = CurrentFetchSettings();
-  EXPECT_EQ(settings.trustedCaFile, "");
+  EXPECT_EQ(settings.trustedCaFile, "");  // the system's store
   EXPECT_EQ(settings.connectTimeout, std::chrono::seconds(60));
   EXPECT_EQ(settings.stallTimeout, std::chrono::seconds(60));
+  EXPECT_EQ(settings.lowSpeedBytes, 1024);
+  EXPECT_EQ(settings.lowSpeedWindow, std::chrono::seconds(60));
+  EXPECT_EQ(settings.maxTime, std::chrono::minutes(5));
+  EXPECT_TRUE(settings.loopbackRoutes.empty());
 }
 
 TEST_F(WebVisitTest, RedirectsBetweenSchemes) {

@@ -259,11 +259,10 @@ TEST(CodePage, Utf8AndOtherCharsets) {
                         "b"),
             "a?b");
   EXPECT_EQ(GbkFromUtf8("a\xE4\xB8"), "a??");  // a sequence cut short at the end, one ? a byte
-  Text out = "unchanged";
-  EXPECT_FALSE(ConvertToGbk("x", "NO-SUCH-CHARSET", out));
-  EXPECT_EQ(out, "unchanged");
-  ASSERT_TRUE(ConvertToGbk("caf\xE9 \xA4", "ISO-8859-15", out));
-  EXPECT_EQ(out, "caf\xA8\xA6 \x80");  // é has a pinyin form in GBK; the euro sign is 80
+  EXPECT_FALSE(ConvertToGbk("x", "NO-SUCH-CHARSET"));
+  const std::optional<Text> out = ConvertToGbk("caf\xE9 \xA4", "ISO-8859-15");
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "caf\xA8\xA6 \x80");  // é has a pinyin form in GBK; the euro sign is 80
 }
 
 }  // namespace

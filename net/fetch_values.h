@@ -1,0 +1,117 @@
+// The values of a fetch (net/fetch.h): the request that goes in and the outcome that comes back.
+// The outcome holds what WebVisit hands back through its by-reference arguments (the raw header
+// block, the redirect target, the cookies received and the cookie string after the call, the
+// header lines and body as sent) and says how the exchange went: the transport error with
+// libcurl's message, the HTTP status and reason, the final URL after redirects, the body, whether
+// the body was cut at a size bound, and the time taken.
+#ifndef VANTREL_NET_FETCH_VALUES_H_
+#define VANTREL_NET_FETCH_VALUES_H_
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "text/values.h"
+
+namespace vantrel {
+
+enum class HttpVerb { kGet, kPost };
+
+// WebVisit's input arguments (see net/web_visit.h for each one's meaning).
+struct FetchRequest {
+  Text url;
+  HttpVerb verb = HttpVerb::kGet;
+  bool sendBody = false;  // a body goes out, whichever the verb
+  Text postText;          // the body as text, sent when a body is sent and postBytes is empty
+  // The caller's cookie string, sent and merged with the response's cookies into the outcome's
+  // cookies. None: the process cookie store is read and written instead.
+  std::optional<Text> cookies;
+  Text headers;  // extra request header lines separated by "\r\n"; the defaults are appended
+  bool noRedirect = false;
+  Bytes postBytes;            // the body as bytes; empty: postText's bytes when a body is sent
+  std::optional<Text> proxy;  // HTTP proxy for http URLs; supplied but empty means no proxy
+  // Reading stops once the body holds this many bytes: the body is the first maxBodyBytes bytes
+  // and the outcome says it was cut. Values below 0 count as 0.
+  std::int64_t maxBodyBytes = 2147483647;
+  // The body arrives in the outcome's bodyText instead of its body, for a caller that reads it as
+  // text: the bytes are the same, and none is copied from the one kind of value to the other.
+  bool bodyAsText = false;
+  // A bounded request (the harvest road's) ends: the low-speed rule of the fetch settings applies,
+  // and the call ends at maxTime, or at the settings' maxTime when it sets none. WebVisit's
+  // requests are not bounded.
+  bool bounded = false;
+  // The bound on the whole call, redirects included. When it ends a response whose header block
+  // arrived, the body is what arrived by then and the outcome says cutByTime (no failure); before
+  // that, the call fails with kTimeout and cutByTime.
+  std::optional<std::chrono::milliseconds> maxTime;
+  // How long connecting may take, instead of the settings' connectTimeout.
+  std::optional<std::chrono::milliseconds> connectTimeout;
+};
+
+enum class FetchError {
+  kNone,
+  kBadUrl,            // the URL (or a redirect target, or the proxy) cannot be requested
+  kResolve,           // the host name did not resolve
+  kConnect,           // no TCP connection
+  kTls,               // the TLS handshake or the certificate check failed
+  kTimeout,           // a time limit ended the call (see FetchCause)
+  kTooManyRedirects,  // more redirects than the routine follows
+  kTransfer,          // the exchange broke off (reset, garbage, closed early)
+  kOther,
+};
+
+// What lies behind a failure, where the kind alone does not say it.
+enum class FetchCause {
+  kUnspecified,
+  kConnectTimeout,  // kTimeout: no connection within the connect time-out
+  kStalled,         // kTimeout: no byte moved for the stall time-out
+  kTooSlow,         // kTimeout: the low-speed rule
+  kTimeBound,       // kTimeout: the call's time bound ended it before a response arrived
+  kHeaderTooLarge,  // kTransfer: a header line, or the header block, too large to read
+  kNotHttp,         // kTransfer: the answer is not an HTTP/1.x response
+  kNoReply,         // kTransfer: the server closed the connection without a byte of answer
+};
+
+struct FetchOutcome {
+  FetchError error = FetchError::kNone;
+  std::string errorText;  // libcurl's message for the failure (or the routine's own)
+  std::string host;       // the host and port of the last request made
+  int port = 0;
+  long httpStatus = 0;     // the final response's status; 0 when none arrived
+  std::string reason;      // its reason phrase, such as "Not Found"
+  std::string finalUrl;    // the URL of the last request made, after redirects
+  Bytes body;              // what WebVisit returns
+  Text bodyText;           // the body instead, when the request asked for bodyAsText
+  bool cut = false;        // the body stopped at maxBodyBytes; more was on its way
+  bool cutByTime = false;  // the time bound ended the call (see FetchRequest::maxTime)
+  FetchCause cause = FetchCause::kUnspecified;
+  double seconds = 0;                 // the whole call, wall time
+  std::string proxy;                  // the HTTP proxy the last request went to; empty: direct
+  std::string systemText;             // kConnect: the system's words, such as "Connection refused"
+  bool certificateUntrusted = false;  // kTls: the certificate's chain is not trusted
+  bool certificateNameMismatch = false;  // kTls: the chain is trusted, the name is not in it
+
+  // The final response's status and header lines separated by "\r\n", or 5000 blanks when they
+  // do not fit in 5000 bytes or no response came.
+  Text rawHeaders;
+  std::optional<Text> location;  // the value of the block's last "Location:" line; none: no line
+  Text newCookies;               // the items of the "Set-Cookie" lines, joined by "; "
+  // The request's cookie string merged with newCookies (see MergeCookies, which also takes the
+  // blanks out of newCookies); empty when the request held none.
+  Text cookies;
+  Text headers;     // the request's header lines with the default lines appended, as sent
+  Bytes postBytes;  // the request's postBytes, filled from postText when a body was sent
+
+  bool ok() const { return error == FetchError::kNone; }
+};
+
+// One line for a person about a failed fetch: "cannot connect to 127.0.0.1 port 1: Connection
+// refused", "certificate not trusted for example.test", "cannot resolve host nosuch.test",
+// "the transfer from 127.0.0.1 port 80 was too slow: ...", "too many redirects ..."; a connection
+// or name failure through a proxy names the proxy. Empty when outcome.ok().
+std::string DescribeFailure(const FetchOutcome& outcome);
+
+}  // namespace vantrel
+
+#endif  // VANTREL_NET_FETCH_VALUES_H_
