@@ -63,6 +63,7 @@ CallState CallFor(CURL* easy, const PreparedRequest& request, const FetchSetting
   call.bodyAsText = request.bodyAsText;
   call.stallTimeout = settings.stallTimeout;
   call.connectTimeout = request.connectTimeout.value_or(settings.connectTimeout);
+  call.progress = request.progress;
   if (request.bounded) {
     call.lowSpeedBytes = settings.lowSpeedBytes;
     call.lowSpeedWindow = settings.lowSpeedWindow;
@@ -113,11 +114,16 @@ FetchOutcome PerformHop(CURL* easy, const PreparedRequest& request, const Hop& h
                         Exchange& exchange) {
   exchange.hop = HopState{};
   FetchOutcome outcome = OutcomeFor(hop);
-  StepResult<std::string> proxy = ProxyFor(request, hop);
+  StepResult<ChosenProxy> proxy = ProxyFor(request, hop);
   if (!proxy.ok()) return Failed(std::move(outcome), proxy.error());
-  outcome.proxy = proxy.value();
+  outcome.proxy = proxy.value().shown;
   std::optional<HeaderList> headerList =
       BuildHeaderList(request.lines, request.agent, hop.forOtherHost);
+  // With decoding on, libcurl would add an Accept-Encoding line; the empty line of that name
+  // keeps the request as it was.
+  if (headerList && request.decodeContent && !AppendLine(*headerList, "Accept-Encoding:")) {
+    headerList.reset();
+  }
   if (!headerList) {
     return Failed(std::move(outcome),
                   {FetchError::kOther, "out of memory for the request headers"});
@@ -125,8 +131,12 @@ FetchOutcome PerformHop(CURL* easy, const PreparedRequest& request, const Hop& h
   const StepResult<std::chrono::milliseconds> timeLimit = HopTimeLimit(exchange.call);
   if (!timeLimit.ok()) return Failed(std::move(outcome), timeLimit.error());
   exchange.hop.timeLimit = timeLimit.value();
+  HopSettings settings{proxy.value(),     request.proxyRules ? 0L : 80L,
+                       *request.body,     headerList->get(),
+                       timeLimit.value(), nullptr};
+  if (request.credentials && !hop.forOtherHost) settings.credentials = &*request.credentials;
   EasyOptions options(easy);
-  SetupHop(options, hop, proxy.value(), *request.body, headerList->get(), timeLimit.value());
+  SetupHop(options, hop, settings);
   if (!options.ok()) {
     return Failed(std::move(outcome), {FetchError::kOther, "libcurl refused a request setting"});
   }
@@ -187,7 +197,8 @@ RequestResult RunRequest(const PreparedRequest& request) {
   EasyHandle easy(curl_easy_init());
   const FetchSettings settings = CurrentFetchSettings();
   Exchange exchange{CallFor(easy.get(), request, settings), HopState{}};
-  if (!easy || !SetupEasy(easy.get(), exchange, request.useProcessCookies, settings)) {
+  if (!easy || !SetupEasy(easy.get(), exchange, request.useProcessCookies, request.decodeContent,
+                          settings)) {
     return WithoutResponse(Failed(OutcomeFor(first.value()),
                                   {FetchError::kOther, "libcurl could not set up a request"}));
   }
