@@ -35,12 +35,13 @@ StepResult<Text> ReadAsTyped(const FetchRequest& request, PreparedRequest& prepa
   StepResult<FetchAddress> address = ReadFetchAddress(request.url);
   if (!address.ok()) return address.error();
   FetchAddress& read = address.value();
+  Text url = MakeText(read.Url());
   prepared.host = MakeText(read.host);
   prepared.secure = read.secure;
   prepared.port = read.port;
   prepared.path = std::move(read.path);
   if (read.credentials) prepared.credentials = Credentials{read.user, read.password};
-  return MakeText(read.Url());
+  return url;
 }
 
 // The request as the exchange takes it, and the URL the Referer line carries; a failure when the

@@ -144,9 +144,13 @@ std::string RequestTarget(const Text& path) {
 }
 
 std::string FetchAddress::Url() const {
-  const bool schemePort = port == (secure ? 443 : 80);
-  return std::string(secure ? "https://" : "http://") + host +
-         (schemePort ? "" : ":" + std::to_string(port)) + RequestTarget(path);
+  std::string url = secure ? "https://" : "http://";
+  url += host;
+  if (port != (secure ? 443 : 80)) {
+    url += ':';
+    url += std::to_string(port);
+  }
+  return url + RequestTarget(path);
 }
 
 StepResult<FetchAddress> ReadFetchAddress(const Text& typed) {
