@@ -76,8 +76,10 @@ StepResult<Hop> FirstHop(const PreparedRequest& request) {
   hop.sendBody = request.sendBody;
   const std::string scheme = request.secure ? "https" : "http";
   const bool defaultPort = hop.port == (request.secure ? 443 : 80);
-  const std::string authority = hop.host + (defaultPort ? "" : ":" + std::to_string(hop.port));
-  hop.url = scheme + "://" + hop.host + ":" + std::to_string(hop.port) + "/";
+  const std::string port = std::to_string(hop.port);
+  std::string authority = hop.host;
+  if (!defaultPort) authority.append(":").append(port);
+  hop.url = scheme + "://" + hop.host + ":" + port + "/";
   hop.target = RequestTarget(request.path);
   hop.shown = scheme + "://" + authority + hop.target;
   return hop;
