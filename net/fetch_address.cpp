@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -120,8 +121,13 @@ StepResult<std::string> HostOf(CURLU* url) {
   const std::optional<std::string> host = Part(url, CURLUPART_HOST, 0);
   if (!host || host->empty()) return BadAddress("no usable host name in the address");
   if (IsPlainAscii(*host)) return AsciiLowered(*host);
-  if (std::optional<std::string> ascii = IdnaAsciiHost(*host)) return AsciiLowered(*ascii);
-  return BadAddress("the host name is not one that international names allow");
+  const std::optional<std::string> ascii = IdnaAsciiHost(*host);
+  // Whatever the IDNA library makes of it, only a name's characters go on.
+  const auto nameChar = [](char c) { return IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_'; };
+  if (!ascii || ascii->empty() || !std::all_of(ascii->begin(), ascii->end(), nameChar)) {
+    return BadAddress("the host name is not one that international names allow");
+  }
+  return AsciiLowered(*ascii);
 }
 
 }  // namespace

@@ -20,9 +20,12 @@ std::optional<std::string> IdnaAsciiHost(std::string_view host) {
     return out;
   };
   // The mapping browsers use (UTS #46, non-transitional), then the transitional one for a name
-  // the first refuses, as libcurl does.
-  if (auto ascii = lookup(IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL)) return ascii;
-  return lookup(IDN2_TRANSITIONAL);
+  // the first refuses, as libcurl does. The STD3 rules refuse characters that map to ASCII a host
+  // name may not hold (a full-width "/" or "@", an ideographic space).
+  if (auto ascii = lookup(IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL | IDN2_USE_STD3_ASCII_RULES)) {
+    return ascii;
+  }
+  return lookup(IDN2_TRANSITIONAL | IDN2_USE_STD3_ASCII_RULES);
 }
 
 }  // namespace vantrel

@@ -111,6 +111,25 @@ TEST(ReadFetchAddress, RefusesWhatCannotBeFetchedAndSaysWhy) {
   }
 }
 
+// Full-width characters that a mapping could make "/", "@" or a blank never give a host of
+// another meaning: the name is refused, or its IDNA form holds only a name's characters.
+TEST(ReadFetchAddress, AnInternationalNameNeverBecomesAnotherHost) {
+  for (const char* typed :
+       {"http://例子．测试／evil.test/", "http://me＠evil.test/", "http://例\u3000子.测试/"}) {
+    SCOPED_TRACE(typed);
+    const StepResult<FetchAddress> address = ReadFetchAddress(GbkFromUtf8(typed));
+    if (!address.ok()) {
+      EXPECT_EQ(address.error().text, "the host name is not one that international names allow");
+      continue;
+    }
+    const std::string& host = address.value().host;
+    EXPECT_EQ(host.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-._"), std::string::npos)
+        << host;
+    EXPECT_NE(host, "evil.test");
+    EXPECT_FALSE(address.value().credentials);
+  }
+}
+
 // The second byte of a double-byte character may look like "@" or "\": it is never taken for
 // user information, nor for the end of a blank.
 TEST(ReadFetchAddress, ReadsDoubleByteCharactersWhole) {
