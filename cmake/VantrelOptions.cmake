@@ -13,6 +13,11 @@ option(VANTREL_SANITIZE "Build with address and undefined-behaviour sanitizers" 
 option(VANTREL_FUZZ "Build the libFuzzer targets (clang only); leaves out the window" OFF)
 
 set(VANTREL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+# GCC 12 inlines libstdc++'s string concatenation and then reports a memcpy overlap of some
+# 2^63 bytes that cannot happen (GCC bug 105329); the warning says nothing true at that version.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VANTREL_WARNINGS -Wno-restrict)
+endif()
 set(VANTREL_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer
                        -fno-sanitize-recover=undefined)
 
