@@ -78,7 +78,9 @@ struct FetchRequest {
   std::optional<ProxyRules> proxyRules;
   // A body the server compressed without being asked (Content-Encoding gzip, deflate, and br
   // where libcurl has it) arrives decoded, as a browser shows it; maxBodyBytes bounds the decoded
-  // bytes. No Accept-Encoding line is added to the request.
+  // bytes. No Accept-Encoding line is added to the request. A body in an encoding libcurl does not
+  // know arrives as it came (the request goes again without decoding), as a browser shows it; one
+  // that cannot be decoded fails (kTransfer).
   bool decodeContent = false;
   // Called from the transfer, on the calling thread, every so often while a response arrives.
   std::function<void(const FetchProgress&)> progress;

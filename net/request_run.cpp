@@ -106,6 +106,25 @@ FetchOutcome Ended(CURL* easy, CURLcode code, const Exchange& exchange, FetchOut
   return outcome;
 }
 
+// The response named a Content-Encoding libcurl does not know ("utf-8", as some servers write).
+bool IsUnknownEncoding(CURLcode code, const HopState& hop) {
+  return code == CURLE_BAD_CONTENT_ENCODING &&
+         std::string_view(hop.errorBuffer).starts_with("Unrecognized content encoding");
+}
+
+// Sends the hop's request again with decoding off, for a body in an encoding libcurl does not
+// know: a browser shows such a body as it came. Decoding is on again for the next hop.
+CURLcode PerformWithoutDecoding(CURL* easy, Exchange& exchange, std::chrono::milliseconds limit) {
+  exchange.hop = HopState{};
+  exchange.hop.timeLimit = limit;
+  EasyOptions options(easy);
+  options.Set(CURLOPT_HTTP_CONTENT_DECODING, 0L)
+      .Set(CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
+  const CURLcode code = options.ok() ? curl_easy_perform(easy) : CURLE_BAD_CONTENT_ENCODING;
+  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+  return code;
+}
+
 // Sends one hop's request and reads its response. The outcome fails when no final response came
 // (exchange.hop.haveFinal false); a transfer that fails after a complete header block (a reset or
 // stall in the body) still has its response, the headers and whatever body came, and the error
@@ -140,7 +159,13 @@ FetchOutcome PerformHop(CURL* easy, const PreparedRequest& request, const Hop& h
   if (!options.ok()) {
     return Failed(std::move(outcome), {FetchError::kOther, "libcurl refused a request setting"});
   }
-  return Ended(easy, curl_easy_perform(easy), exchange, std::move(outcome));
+  CURLcode code = curl_easy_perform(easy);
+  if (request.decodeContent && IsUnknownEncoding(code, exchange.hop)) {
+    const StepResult<std::chrono::milliseconds> left = HopTimeLimit(exchange.call);
+    if (!left.ok()) return Failed(std::move(outcome), left.error());
+    code = PerformWithoutDecoding(easy, exchange, left.value());
+  }
+  return Ended(easy, code, exchange, std::move(outcome));
 }
 
 bool IsRedirect(long status) {

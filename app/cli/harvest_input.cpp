@@ -155,8 +155,12 @@ SavedBytes SavedBytes::Failed(std::string error) {
 
 SavedBytes ReadSavedPage(const Input& input, std::int64_t maxBytes, std::FILE* in) {
   if (input.kind() == Input::Kind::kFile) return ReadFile(input.path(), maxBytes);
-  return ReadBounded(
+  errno = 0;
+  SavedBytes saved = ReadBounded(
       maxBytes, [&](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
+  if (std::ferror(in) == 0) return saved;
+  return SavedBytes::Failed(
+      Reason(std::error_code(errno != 0 ? errno : EIO, std::generic_category())));
 }
 
 }  // namespace vantrel

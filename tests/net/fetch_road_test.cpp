@@ -316,6 +316,26 @@ TEST_F(FetchRoadTest, ABodyCompressedUnaskedArrivesDecoded) {
   }
 }
 
+// An encoding libcurl does not know is shown as it came, as browsers show it; a body that does not
+// decode as its encoding says fails.
+TEST_F(FetchRoadTest, AnUnknownEncodingArrivesAsItCame) {
+  LoopbackServer server([](Connection& connection, const std::string& request) {
+    const bool broken = request.starts_with("GET /broken ");
+    connection.Send(Response("HTTP/1.1 200 OK",
+                             broken ? "Content-Encoding: gzip\r\n" : "Content-Encoding: utf-8\r\n",
+                             "plain a@example.com"));
+  });
+  const FetchOutcome unknown = Fetch(AsTyped(server.Origin() + "/unknown"));
+  ASSERT_TRUE(unknown.ok()) << DescribeFailure(unknown);
+  EXPECT_EQ(std::string(View(unknown.bodyText)), "plain a@example.com");
+  EXPECT_EQ(server.Requests().size(), 2u);  // asked again, without decoding
+  const FetchOutcome broken = Fetch(AsTyped(server.Origin() + "/broken"));
+  EXPECT_EQ(broken.error, FetchError::kTransfer);
+  EXPECT_TRUE(DescribeFailure(broken).starts_with("the transfer from 127.0.0.1 port "))
+      << DescribeFailure(broken);
+  EXPECT_EQ(server.Requests().size(), 3u);
+}
+
 // A small body that swells to 256 MB is read to the bound, decoded bytes counted, and no further.
 TEST_F(FetchRoadTest, ACompressionBombStopsAtTheBound) {
   const std::string bomb = [] {

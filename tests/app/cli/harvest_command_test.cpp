@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -200,6 +202,62 @@ TEST_F(HarvestCommandTest, PathsAreToldFromAddresses) {
   const Harvested host = Harvest({"localhost/x"});
   EXPECT_EQ(host.out, "fetched@example.com\n");
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// Standard input that cannot be read (here a directory) fails the run with the system's reason.
+TEST_F(HarvestCommandTest, StandardInputThatCannotBeReadFailsTheRun) {
+  std::vector<const char*> argv = {"vantrel-harvest", "-"};
+  const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+  std::FILE* directory = std::fopen(".", "r");
+  ASSERT_NE(directory, nullptr);
+  Captured out, err;
+  EXPECT_EQ(RunHarvestCommand(line.command(), out.File(), err.File(), directory), kExitTrouble);
+  std::fclose(directory);
+  EXPECT_EQ(out.Text(), "");
+  EXPECT_EQ(err.Text(), "vantrel-harvest: -: Is a directory\n");
+}
+
+// An address is read as a browser reads it: the server sees no blank, no fragment, the user
+// information as credentials; an IPv6 literal reaches ::1.
+TEST_F(HarvestCommandTest, AnAddressIsReadAsABrowserReadsIt) {
+  const auto answer = [](testing::Connection& connection, const std::string&) {
+    connection.Send(testing::Response("HTTP/1.1 200 OK", "", "found@example.com"));
+  };
+  testing::LoopbackServer server(answer);
+  const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+  struct Row {
+    std::string argument;
+    std::string requestHead;  // the start of the request the server sees
+  };
+  const std::vector<Row> rows = {
+      {" http://" + hostPort + "/a.html#contact \r\n", "GET /a.html HTTP/1.1\r\n"},
+      {hostPort + "/b?x=1#y", "GET /b?x=1 HTTP/1.1\r\n"},
+      {"http://me:pw@" + hostPort + "/c", "GET /c HTTP/1.1\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.argument);
+    const Harvested run = Harvest({row.argument});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "found@example.com\n");
+    const std::string request = server.Requests().back();
+    EXPECT_TRUE(request.starts_with(row.requestHead)) << request;
+    EXPECT_EQ(request.find('#'), std::string::npos) << request;
+  }
+  // "me:pw" in Base64.
+  EXPECT_NE(server.Requests().back().find("\r\nAuthorization: Basic bWU6cHc=\r\n"),
+            std::string::npos);
+
+  std::unique_ptr<testing::LoopbackServer> ipv6;
+  try {
+    ipv6 = std::make_unique<testing::LoopbackServer>(answer, testing::LoopbackAddress::kIpv6);
+  } catch (const std::runtime_error& error) {
+    GTEST_SKIP() << "this machine has no IPv6 loopback address ::1 (" << error.what() << ")";
+  }
+  const Harvested run = Harvest({"http://[::1]:" + std::to_string(ipv6->port()) + "/v6"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "found@example.com\n");
+  ASSERT_EQ(ipv6->Requests().size(), 1u);
+  EXPECT_TRUE(ipv6->Requests()[0].starts_with("GET /v6 HTTP/1.1\r\n"));
 }
 
 // An address the harvest cannot fetch is quoted as given, with the reason, and fails the run.
