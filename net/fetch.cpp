@@ -32,7 +32,8 @@ Text RawHeaderText(const RequestResult& result) {
 
 // Host, port, path and credentials as the harvest reads the address (FetchRequest::urlAsTyped).
 StepResult<Text> ReadAsTyped(const FetchRequest& request, PreparedRequest& prepared) {
-  StepResult<FetchAddress> address = ReadFetchAddress(request.url);
+  StepResult<FetchAddress> address = ReadFetchAddress(
+      request.url, request.urlInUtf8 ? AddressText::kUtf8 : AddressText::kCodePage936);
   if (!address.ok()) return address.error();
   FetchAddress& read = address.value();
   Text url = MakeText(read.Url());

@@ -15,24 +15,33 @@
 namespace vantrel {
 namespace {
 
+// The length of the character at `i` (< text.size()): a code-page 936 character, or a UTF-8
+// sequence as its first byte announces it (a stray byte alone).
+std::size_t Step(std::string_view text, std::size_t i, AddressText encoding) {
+  if (encoding == AddressText::kCodePage936) return CharStep(text, i);
+  const auto b = static_cast<unsigned char>(text[i]);
+  const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  return std::min(length, text.size() - i);
+}
+
 // White space around an address: ASCII blanks and control characters, and the ideographic space
-// (U+3000, 0xA1 0xA1 in code page 936) that a Chinese input method types.
-bool IsBlankChar(std::string_view character) {
+// (U+3000) that a Chinese input method types.
+bool IsBlankChar(std::string_view character, AddressText encoding) {
   if (character.size() == 1) return static_cast<unsigned char>(character[0]) <= 0x20;
-  return character == "\xA1\xA1";
+  return character == (encoding == AddressText::kCodePage936 ? "\xA1\xA1" : "\xE3\x80\x80");
 }
 
 // `typed` without tabs and line ends anywhere (a pasted address broken over lines), and without
 // the blanks around it. Walks whole characters, so no byte of a double-byte character is taken
 // for a blank.
-std::string Cleaned(std::string_view typed) {
+std::string Cleaned(std::string_view typed, AddressText encoding) {
   std::string kept;
   std::size_t keptEnd = 0;  // the length of `kept` up to its last character that is not blank
   for (std::size_t i = 0; i < typed.size();) {
-    const std::string_view character = typed.substr(i, CharStep(typed, i));
+    const std::string_view character = typed.substr(i, Step(typed, i, encoding));
     i += character.size();
     if (character == "\t" || character == "\r" || character == "\n") continue;
-    const bool blank = IsBlankChar(character);
+    const bool blank = IsBlankChar(character, encoding);
     if (blank && kept.empty()) continue;
     kept += character;
     if (!blank) keptEnd = kept.size();
@@ -59,11 +68,38 @@ std::size_t SchemeLength(std::string_view text) {
 }
 
 // The end of the authority (user information, host and port) in `rest`: the first "/", "?" or
-// "#", none of which is ever the second byte of a double-byte character.
-std::size_t AuthorityEnd(std::string_view rest) {
+// "#", none of which is ever a later byte of a character.
+std::size_t AuthorityEnd(std::string_view rest, AddressText encoding) {
   std::size_t i = 0;
-  while (i < rest.size() && !EndsAuthority(rest[i])) i += CharStep(rest, i);
+  while (i < rest.size() && !EndsAuthority(rest[i])) i += Step(rest, i, encoding);
   return i;
+}
+
+// A UTF-8 path and query in the bytes they go out in: each character in code page 936, as the
+// windows send it, and one that code page lacks as its UTF-8 bytes, percent-encoded (as a browser
+// sends every character) rather than as "?", which would start a query.
+std::string WirePath(std::string_view utf8) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::string_view character = utf8.substr(i, Step(utf8, i, AddressText::kUtf8));
+    i += character.size();
+    if (character.size() == 1) {
+      out += character;
+      continue;
+    }
+    const Text gbk = GbkFromUtf8(character);
+    if (GbkToUtf8(View(gbk)) == character) {
+      out += View(gbk);
+      continue;
+    }
+    for (const char c : character) {
+      out += '%';
+      out += kHex[static_cast<unsigned char>(c) >> 4];
+      out += kHex[static_cast<unsigned char>(c) & 0x0F];
+    }
+  }
+  return out;
 }
 
 // Control bytes (single-byte characters only: no second byte is below 0x40) as %XX, which
@@ -159,8 +195,8 @@ std::string FetchAddress::Url() const {
   return url + RequestTarget(path);
 }
 
-StepResult<FetchAddress> ReadFetchAddress(const Text& typed) {
-  const std::string text = Cleaned(View(typed));
+StepResult<FetchAddress> ReadFetchAddress(const Text& typed, AddressText encoding) {
+  const std::string text = Cleaned(View(typed), encoding);
   if (text.empty()) return BadAddress("no address given");
   std::string_view rest = text;
   std::string scheme = "http";
@@ -173,13 +209,16 @@ StepResult<FetchAddress> ReadFetchAddress(const Text& typed) {
   }
   // Any number of slashes before the host, none included, as a browser takes them.
   while (!rest.empty() && (rest[0] == '/' || rest[0] == '\\')) rest.remove_prefix(1);
-  const std::size_t authorityEnd = AuthorityEnd(rest);
+  const std::size_t authorityEnd = AuthorityEnd(rest, encoding);
   // The authority goes to libcurl in UTF-8, whose bytes never pass for a delimiter; the path and
-  // query keep their bytes (code page 936), as they go on the wire.
+  // query in the bytes they go on the wire in (code page 936).
   const std::string_view authority = rest.substr(0, authorityEnd);
+  const bool utf8 = encoding == AddressText::kUtf8 || IsPlainAscii(authority);
+  const std::string_view pathAndQuery = rest.substr(authorityEnd);
   const std::string url =
-      scheme + "://" + (IsPlainAscii(authority) ? std::string(authority) : GbkToUtf8(authority)) +
-      ControlsEncoded(rest.substr(authorityEnd));
+      scheme + "://" + (utf8 ? std::string(authority) : GbkToUtf8(authority)) +
+      ControlsEncoded(encoding == AddressText::kUtf8 ? WirePath(pathAndQuery)
+                                                     : std::string(pathAndQuery));
 
   UrlHandle handle(curl_url());
   if (!handle) return StepFailure{FetchError::kOther, "out of memory for the address"};

@@ -20,8 +20,8 @@ struct FetchAddress {
   // Lower case and ASCII: an international name in its IDNA form, an IPv6 literal in brackets.
   std::string host;
   int port = 0;  // the URL's own, else the scheme's
-  // The path and query, bytes as typed (code page 936); "/" when the address has no path. Never
-  // the fragment.
+  // The path and query, bytes as they go out (code page 936, see ReadFetchAddress); "/" when the
+  // address has no path. Never the fragment.
   Text path;
   bool credentials = false;  // the address carries "user:password@"
   std::string user;          // %XX decoded, UTF-8
@@ -33,7 +33,13 @@ struct FetchAddress {
   std::string Url() const;
 };
 
-// Reads `typed` (code page 936). Failures are kBadUrl, with the reason in plain words: "only http
+// What an address to read is written in.
+enum class AddressText {
+  kCodePage936,  // the windows' URL box, and every Text
+  kUtf8,         // the command line's arguments: an international name may hold any character
+};
+
+// Reads `typed`. Failures are kBadUrl, with the reason in plain words: "only http
 // and https addresses can be fetched", "no address given", "no usable host name in the address",
 // "the port is not a number from 1 to 65535", ...
 //   - ASCII white space and control characters and the ideographic space (U+3000) around the
@@ -41,7 +47,10 @@ struct FetchAddress {
 //   - Without a scheme ("shop.example.com/page", "localhost:8080") it is http; any scheme but
 //     http and https is refused; the slashes after "http:" may be missing or doubled.
 //   - Nothing after "#" is part of the request.
-StepResult<FetchAddress> ReadFetchAddress(const Text& typed);
+//   - The path and query go out in code page 936; a character of a UTF-8 address that the code
+//     page lacks goes out as its UTF-8 bytes, percent-encoded.
+StepResult<FetchAddress> ReadFetchAddress(const Text& typed,
+                                          AddressText encoding = AddressText::kCodePage936);
 
 // The request target for `path`: blanks, control bytes and bytes of 0x80 and above
 // percent-encoded, every other byte as it is.

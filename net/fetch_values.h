@@ -74,6 +74,8 @@ struct FetchRequest {
   // that host only, IPv6 literals and international names understood, schemes other than http
   // and https refused; the Referer line carries the address as read.
   bool urlAsTyped = false;
+  // With urlAsTyped: `url` holds UTF-8 (the command line's argument as given), not code page 936.
+  bool urlInUtf8 = false;
   // The proxies to go through (this replaces `proxy`); none: a direct connection.
   std::optional<ProxyRules> proxyRules;
   // A body the server compressed without being asked (Content-Encoding gzip, deflate, and br

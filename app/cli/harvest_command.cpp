@@ -157,10 +157,13 @@ void SayFetchFailure(const InputRun& run, const FetchOutcome& outcome) {
 // Fetches and harvests the input's address, with the progress line when the command shows one.
 PageHarvest HarvestAddress(const InputRun& run, std::FILE* err) {
   PageOptions options = run.command.page;
-  if (!run.command.progress) return HarvestUrl(GbkFromUtf8(run.argument), options);
+  // The argument as given: an international name keeps every character.
+  options.urlInUtf8 = true;
+  const Text url = MakeText(run.argument);
+  if (!run.command.progress) return HarvestUrl(url, options);
   ProgressLine line(err);
   options.progress = [&line](const FetchProgress& progress) { line.Show(progress); };
-  PageHarvest page = HarvestUrl(GbkFromUtf8(run.argument), options);
+  PageHarvest page = HarvestUrl(url, options);
   line.Clear();
   return page;
 }

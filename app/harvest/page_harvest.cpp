@@ -39,6 +39,7 @@ PageHarvest HarvestUrl(const Text& url, const PageOptions& options) {
   request.maxTime = options.maxTime;
   request.connectTimeout = options.connectTimeout;
   request.urlAsTyped = true;
+  request.urlInUtf8 = options.urlInUtf8;
   request.decodeContent = true;
   request.proxyRules = options.proxies;
   request.progress = options.progress;

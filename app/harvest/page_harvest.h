@@ -33,6 +33,9 @@ struct PageOptions {
   std::optional<ProxyRules> proxies;
   // Told how the fetch comes along (FetchRequest::progress); empty: nobody.
   std::function<void(const FetchProgress&)> progress;
+  // The URL given to HarvestUrl is UTF-8, as the command line has it (FetchRequest::urlInUtf8);
+  // false: code page 936, as the windows' URL box holds it.
+  bool urlInUtf8 = false;
 };
 
 // One page harvested: how it was read, the encoding it was read in and its addresses. The page's

@@ -61,6 +61,34 @@ TEST(ReadFetchAddress, ReadsAddressesAsABrowserDoes) {
   }
 }
 
+// The command line's arguments are UTF-8: a name may hold characters code page 936 lacks, and a
+// path character it lacks goes out as percent-encoded UTF-8 instead of "?".
+TEST(ReadFetchAddress, ReadsUtf8AddressesWithEveryCharacter) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string url;
+    std::string path;  // the bytes that go out
+  } cases[] = {
+      {"blanks and ideographic spaces around it", "\u3000 http://h.test/页\u3000\r\n",
+       "http://h.test/%D2%B3", "/\xD2\xB3"},
+      {"a name with a letter code page 936 lacks", "http://köln.test/", "http://xn--kln-sna.test/",
+       "/"},
+      {"a Korean name and path", "http://한국.test/한", "http://xn--3e0b707e.test/%ED%95%9C",
+       "/%ED%95%9C"},
+      {"characters with and without a code-page 936 form", "http://h.test/a한b页?q=한#한",
+       "http://h.test/a%ED%95%9Cb%D2%B3?q=%ED%95%9C", "/a%ED%95%9Cb\xD2\xB3?q=%ED%95%9C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StepResult<FetchAddress> address =
+        ReadFetchAddress(MakeText(c.typed), AddressText::kUtf8);
+    ASSERT_TRUE(address.ok()) << address.error().text;
+    EXPECT_EQ(address.value().Url(), c.url);
+    EXPECT_EQ(address.value().path, MakeText(c.path));
+  }
+}
+
 // User information is taken apart as credentials, never read as the host.
 TEST(ReadFetchAddress, TakesUserInformationAsCredentials) {
   struct Case {

@@ -333,6 +333,11 @@ TEST_F(HarvestCommandTest, ProxiesComeFromTheEnvironmentAndTheOptions) {
   EXPECT_TRUE(last.starts_with("GET http://xn--fsqu00a.xn--0zwm56d/%C1%AA%CF%B5 HTTP/1.1\r\n"))
       << last;
   EXPECT_NE(last.find("\r\nHost: xn--fsqu00a.xn--0zwm56d\r\n"), std::string::npos) << last;
+  // A name code page 936 cannot write keeps every character.
+  const Harvested korean = Harvest({"-x", proxy.Origin(), "http://한국.test/"});
+  EXPECT_EQ(korean.exitCode, 0) << korean.err;
+  EXPECT_TRUE(proxy.Requests().back().starts_with("GET http://xn--3e0b707e.test/ HTTP/1.1\r\n"))
+      << proxy.Requests().back();
 }
 
 // `text` in gzip.

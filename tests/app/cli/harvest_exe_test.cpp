@@ -288,6 +288,13 @@ TEST(HarvestExeTest, ReadsAddressesAndProxiesAsOnLinux) {
   EXPECT_TRUE(seen.starts_with("GET http://xn--fsqu00a.xn--0zwm56d/%C1%AA%CF%B5 HTTP/1.1\r\n"))
       << seen;
   EXPECT_TRUE(Contains(seen, "\r\nHost: xn--fsqu00a.xn--0zwm56d\r\n")) << seen;
+  // A name the ANSI code page cannot write keeps every character.
+  const Outcome korean = RunProgram({"-x", proxy.Origin(), "http://한국.test/"});
+  ASSERT_TRUE(korean.started);
+  EXPECT_EQ(korean.exitCode, 0u) << korean.err;
+  ASSERT_EQ(proxy.Requests().size(), 2u);
+  EXPECT_TRUE(proxy.Requests()[1].starts_with("GET http://xn--3e0b707e.test/ HTTP/1.1\r\n"))
+      << proxy.Requests()[1];
 
   SetEnvironmentVariableW(L"http_proxy", Wide(proxy.Origin()).c_str());
   const Outcome viaEnvironment = RunProgram({"http://page.test/x"});
@@ -295,9 +302,9 @@ TEST(HarvestExeTest, ReadsAddressesAndProxiesAsOnLinux) {
   ASSERT_TRUE(viaEnvironment.started);
   EXPECT_EQ(viaEnvironment.exitCode, 0u) << viaEnvironment.err;
   EXPECT_EQ(viaEnvironment.out, "proxied@example.com\n");
-  ASSERT_EQ(proxy.Requests().size(), 2u);
-  EXPECT_TRUE(proxy.Requests()[1].starts_with("GET http://page.test/x HTTP/1.1\r\n"))
-      << proxy.Requests()[1];
+  ASSERT_EQ(proxy.Requests().size(), 3u);
+  EXPECT_TRUE(proxy.Requests()[2].starts_with("GET http://page.test/x HTTP/1.1\r\n"))
+      << proxy.Requests()[2];
 }
 
 // A page the server compressed is decoded by the Windows build's libcurl (with zlib) as well.
