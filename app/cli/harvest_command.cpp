@@ -64,7 +64,7 @@ std::string OutcomeLine(const InputRun& run, const Input& input, const PageHarve
     line = run.argument + (input.kind() == Input::Kind::kFile ? ": file" : ": standard input");
   }
   line += ", " + std::to_string(page.bodyBytes) + " bytes";
-  if (page.cut || outcome.cutByTime) line += " (cut)";
+  if (page.cut || outcome.cutByTime || StalledInBody(outcome)) line += " (cut)";
   if (page.charset.encoding != nullptr) {  // none for a file that could not be read
     const std::string source =
         page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));

@@ -635,6 +635,12 @@ TEST_F(HarvestCommandTest, TheLowSpeedRuleEndsATrickleWithWhatArrived) {
                            "cut at ";
   EXPECT_TRUE(run.err.starts_with(said)) << run.err;
   EXPECT_TRUE(run.err.ends_with(" bytes, addresses after that are not listed\n")) << run.err;
+  // The outcome line counts the page as cut.
+  const Harvested verbose = Harvest({"-v", server.Origin() + "/"});
+  EXPECT_EQ(verbose.exitCode, 2);
+  // At 16 bytes or a space or two later, as the seconds tick.
+  EXPECT_NE(verbose.err.find("/: HTTP 200 OK, "), std::string::npos) << verbose.err;
+  EXPECT_NE(verbose.err.find(" bytes (cut), "), std::string::npos) << verbose.err;
 }
 
 }  // namespace
