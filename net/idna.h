@@ -12,8 +12,9 @@
 namespace vantrel {
 
 // The ASCII form of the UTF-8 host name `host` ("例子.测试" gives "xn--fsqu00a.xn--0zwm56d"),
-// labels separated by "."; none when the name is not one IDNA can write, or holds a character
-// that maps to ASCII no host name holds (the STD3 rules: "／" would become "/").
+// labels separated by "."; none when the name is not one IDNA can write. libidn2 applies the STD3
+// rules (no character that maps to ASCII a host name may not hold); IdnToAscii does not, so the
+// caller checks what comes back.
 std::optional<std::string> IdnaAsciiHost(std::string_view host);
 
 }  // namespace vantrel

@@ -15,8 +15,9 @@ std::optional<std::string> IdnaAsciiHost(std::string_view host) {
   std::wstring wide(static_cast<std::size_t>(units), L'\0');
   MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, host.data(), length, wide.data(), units);
   wchar_t ascii[256];  // a host name has at most 253 characters
-  // The STD3 rules refuse characters that map to ASCII a host name may not hold.
-  const int written = IdnToAscii(IDN_USE_STD3_ASCII_RULES, wide.data(), units, ascii, 256);
+  // Without the STD3 rules, which Wine's IdnToAscii applies to the dots as well: the caller keeps
+  // only names of a name's characters (a full-width "/" maps to "/").
+  const int written = IdnToAscii(0, wide.data(), units, ascii, 256);
   if (written <= 0) return std::nullopt;
   std::string out;
   for (int i = 0; i < written; ++i) {
