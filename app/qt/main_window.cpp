@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
@@ -10,6 +11,7 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -101,6 +103,16 @@ MainWindow::MainWindow(HarvestRoutine harvest)
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       harvest_(std::move(harvest)),
       services_(std::make_unique<QtWindowServices>(this)) {
+  // A harvest that ends on its own thread asks the GUI thread to look again; the window may be
+  // gone by then.
+  running_ = std::make_shared<RunningHarvests>([window = QPointer<MainWindow>(this)] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [window] {
+          if (window) window->ShowRunningHarvests();
+        },
+        Qt::QueuedConnection);
+  });
   static const bool accessibilityInstalled = [] {
     QAccessible::installFactory(&WindowAccessibility);
     return true;
@@ -159,7 +171,15 @@ void MainWindow::PlaceOnScreen(const QRect& screen) {
   move(screen.topLeft() + CentredOrigin(screen.size()));
 }
 
-void MainWindow::OnStartClicked() { StartHarvest(harvest_, *services_); }
+void MainWindow::OnStartClicked() { StartHarvest(harvest_, *services_, running_); }
+
+void MainWindow::ShowRunningHarvests() {
+  if (running_->Busy()) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+}
 
 void MainWindow::OnAboutClicked() { ShowAuthorCredit(*services_); }
 
@@ -192,6 +212,10 @@ void MainWindow::InsertAtEnd(std::string_view gbk) {
   // whole-text write, the append leaves no undo step behind: turning undo off empties the undo
   // history, so Ctrl+Z takes back only what the user types after the last append, never a
   // harvest's lines. The user's caret stays put.
+  // The newest line comes into view when the box showed its end before, as a terminal does; a
+  // user who has scrolled up to read stays where they are.
+  QScrollBar* bar = resultBox_->verticalScrollBar();
+  const bool following = bar->value() >= bar->maximum();
   QTextDocument* document = resultBox_->document();
   const bool undo = document->isUndoRedoEnabled();
   document->setUndoRedoEnabled(false);
@@ -199,6 +223,7 @@ void MainWindow::InsertAtEnd(std::string_view gbk) {
   cursor.movePosition(QTextCursor::End);
   cursor.insertText(ToBoxLineBreaks(QStringFromText(MakeText(gbk))));
   document->setUndoRedoEnabled(undo);
+  if (following) bar->setValue(bar->maximum());
 }
 
 void MainWindow::SetOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }

@@ -1,6 +1,8 @@
 // The main window: a URL box, a result box, Start and About, at fixed places in a fixed-size
-// window centred on the primary screen. Start runs one harvest on a new thread per press; About
-// shows the author credit. The window also carries the window services that harvests use.
+// window centred on the primary screen. Start runs one harvest on a new thread per press, and the
+// window shows the busy-in-the-background cursor while any runs; About shows the author credit.
+// The result box keeps its newest line in view as lines arrive, unless the user has scrolled up.
+// The window also carries the window services that harvests use.
 #ifndef VANTREL_APP_QT_MAIN_WINDOW_H_
 #define VANTREL_APP_QT_MAIN_WINDOW_H_
 
@@ -74,10 +76,13 @@ class MainWindow final : public QWidget, public ControlTexts {
 
   void MakeControls();
   void FitOuterSize();
+  // Shows whether harvests run: the busy-in-the-background cursor over the window, or none.
+  void ShowRunningHarvests();
 
   HarvestRoutine harvest_;
   std::function<void()> onClosed_;
   std::unique_ptr<WindowServices> services_;
+  std::shared_ptr<RunningHarvests> running_;
   std::array<QWidget*, 5> controls_{};   // by Control
   QPlainTextEdit* resultBox_ = nullptr;  // the result box (超级编辑框1)
   bool frameFitted_ = false;

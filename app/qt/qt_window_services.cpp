@@ -4,6 +4,7 @@
 #include <QThread>
 #include <utility>
 
+#include "app/qt/failure_text.h"
 #include "app/qt/main_window.h"
 #include "app/qt/message_box.h"
 #include "app/qt/qt_text.h"
@@ -57,6 +58,10 @@ int QtWindowServices::ShowMessage(const Text& message, int style,
   const bool onGuiThread = window_ != nullptr && QThread::currentThread() == window_->thread();
   return ShowMessageBox(QStringFromText(message), QStringFromText(caption), style,
                         onGuiThread ? window_.data() : nullptr);
+}
+
+Text QtWindowServices::FailureMessage(const HarvestFailure& failure) {
+  return TextFromQString(FailureText(failure));
 }
 
 }  // namespace vantrel

@@ -24,6 +24,8 @@ class QtWindowServices final : public WindowServices {
   void AppendControlText(Control control, const Text& text) override;
   // The box is captioned `title`, or "信息：" without one; see ShowMessageBox.
   int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override;
+  // FailureText, in code page 936.
+  Text FailureMessage(const HarvestFailure& failure) override;
 
  private:
   template <class F>

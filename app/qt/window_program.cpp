@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "app/qt/message_box.h"
@@ -32,6 +33,33 @@ void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context,
   if (type == QtFatalMsg) WindowCannotBeCreated();
 }
 
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// True when nothing names a place to show the window: no X display, no Wayland display, no
+// platform chosen for the toolkit (QT_QPA_PLATFORM, or -platform on the command line).
+bool NoGraphicalSession(int argc, char** argv) {
+  if (IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("QT_QPA_PLATFORM")) return false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Says so in one line, with the program that works without one, and ends with status 1.
+[[noreturn]] void NeedsGraphicalSession() {
+  std::fputs(
+      "vantrel: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+      "without one, harvest from the command line: vantrel-harvest URL\n",
+      stderr);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 QApplication* MakeApplication(int& argc, char** argv) {
   g_toolkitHandler = qInstallMessageHandler(&StartUpMessageHandler);
   auto* application = new QApplication(argc, argv);
@@ -43,6 +71,8 @@ QApplication* MakeApplication(int& argc, char** argv) {
 
 void RunWindowProgram(int& argc, char** argv, MainWindow::HarvestRoutine harvest,
                       const std::function<void(MainWindow&)>& started) {
+  // Before the toolkit starts, which would fill standard error with its platform's messages.
+  if (NoGraphicalSession(argc, argv)) NeedsGraphicalSession();
   // The application lives until the process ends; it is never torn down, since harvests may
   // still be using the window when the user closes it.
   QApplication* application = MakeApplication(argc, argv);

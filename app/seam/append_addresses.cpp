@@ -1,6 +1,9 @@
 #include "app/seam/append_addresses.h"
 
+#include <optional>
+
 #include "app/harvest/page_harvest.h"
+#include "app/seam/harvest_failure.h"
 
 namespace vantrel {
 
@@ -16,6 +19,16 @@ int AppendAddresses(const FoundMatches& found, WindowServices& services) {
     services.AppendControlText(Control::kResultBox, line);
   }
   return static_cast<int>(found.size());
+}
+
+int AppendHarvest(const PageHarvest& harvest, WindowServices& services) {
+  if (harvest.addresses.ok()) {
+    if (const std::optional<HarvestFailure> failure = FailureOf(harvest)) {
+      services.ShowMessage(services.FailureMessage(*failure), kMbOk | kMbIconError);
+      return 0;
+    }
+  }
+  return AppendAddresses(harvest.addresses, services);
 }
 
 }  // namespace vantrel

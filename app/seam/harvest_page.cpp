@@ -9,7 +9,7 @@ void HarvestPage(WindowServices& services) {
   // The harvest hands the page's body to the decoding and its text to the search instead of
   // copying them (no second copy of the page), and releases both before it returns.
   const PageHarvest harvest = HarvestUrl(services.ReadControlText(Control::kUrlBox));
-  AppendAddresses(harvest.addresses, services);
+  AppendHarvest(harvest, services);
 }
 
 }  // namespace vantrel

@@ -5,9 +5,15 @@
 
 namespace vantrel {
 
-void StartHarvest(const HarvestRoutine& harvest, WindowServices& services) {
+void StartHarvest(const HarvestRoutine& harvest, WindowServices& services,
+                  const std::shared_ptr<RunningHarvests>& running) {
   if (!harvest) return;
-  StartThread([harvest, &services] { harvest(services); });
+  if (running) running->Started();
+  const bool started = StartThread([harvest, &services, running] {
+    harvest(services);
+    if (running) running->Ended();
+  });
+  if (!started && running) running->Ended();
 }
 
 void ShowAuthorCredit(WindowServices& services) { services.ShowMessage(AuthorCredit(), kMbOk); }

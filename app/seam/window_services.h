@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/seam/harvest_failure.h"
 #include "text/values.h"
 
 namespace vantrel {
@@ -46,6 +47,10 @@ class WindowServices {
   // Returns the button pressed (1, OK), which no caller uses.
   virtual int ShowMessage(const Text& message, int style,
                           const std::optional<Text>& title = std::nullopt) = 0;
+
+  // Why a harvest gave nothing, in the window's own words and language, for ShowMessage. Each
+  // window words every FailureKind with the facts it carries through its translation mechanism.
+  virtual Text FailureMessage(const HarvestFailure& failure) = 0;
 };
 
 // The default message-box title, "信息：", in code page 936.

@@ -1,5 +1,6 @@
 #include "app/win32/main_window.h"
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <algorithm>
@@ -43,6 +44,22 @@ std::wstring CaptionOf(const ControlDescription& description) {
   return WideFromUtf8(description.caption);
 }
 
+// A push button that never becomes the default button. The dialog keys (IsDialogMessage) make a
+// push button that takes the focus the default one, drawn with the default's frame and left so
+// once the focus moves on to a box; Enter then presses it only while it has the focus. A button
+// that does not call itself a push button to them is left as it is: drawn as an ordinary button,
+// pressed by a click or the space bar, and Enter presses nothing, as the window has no default
+// button.
+LRESULT CALLBACK NeverTheDefault(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR id, DWORD_PTR /*data*/) {
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(button, &NeverTheDefault, id);
+  LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+  if (message == WM_GETDLGCODE) {
+    result &= ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+  }
+  return result;
+}
+
 }  // namespace
 
 int ControlId(Control control) { return 100 + static_cast<int>(control); }
@@ -75,10 +92,15 @@ bool MainWindow::Create() {
   guiFont_ = std::make_unique<GuiFont>(dpi_);
   windowThread_ = GetCurrentThreadId();
   alive_ = true;
+  // A harvest's start and end reach the window as a posted message: the window may be gone by
+  // the time a harvest ends.
+  running_ = std::make_shared<RunningHarvests>(
+      [window = window_] { PostMessageW(window, kHarvestsChangedMessage, 0, 0); });
+  taskbar_ = std::make_unique<TaskbarProgress>(window_);
   SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont_->Handle()), 0);
   if (!CreateControls()) return false;
-  // The annotations for screen readers go through COM; the window's thread joins an apartment
-  // for as long as it lives (a second join only counts up).
+  // The annotations for screen readers and the taskbar's progress go through COM; the window's
+  // thread joins an apartment for as long as it lives (a second join only counts up).
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   AnnotateForScreenReaders();
   return true;
@@ -125,9 +147,12 @@ HWND MainWindow::CreateControl(const ControlDescription& description) {
       }
       return label_.Window();
     }
-    case ControlKind::kPushButton:
-      return MakeChild(L"BUTTON", CaptionOf(description), kButtonStyle | tabStop, 0, description,
-                       window_, dpi_);
+    case ControlKind::kPushButton: {
+      HWND button = MakeChild(L"BUTTON", CaptionOf(description), kButtonStyle | tabStop, 0,
+                              description, window_, dpi_);
+      if (button != nullptr) SetWindowSubclass(button, &NeverTheDefault, 0, 0);
+      return button;
+    }
     case ControlKind::kRichTextBox:
       resultBox_ = CreateResultBox(window_, ControlId(description.control), description, dpi_);
       return resultBox_;
@@ -147,7 +172,30 @@ HWND MainWindow::ControlWindow(Control control) const {
   return controls_[static_cast<std::size_t>(control)];
 }
 
-void MainWindow::OnStartClicked() { StartHarvest(harvest_, *services_); }
+void MainWindow::OnStartClicked() { StartHarvest(harvest_, *services_, running_); }
+
+void MainWindow::ShowRunningHarvests() {
+  const bool busy = running_ != nullptr && running_->Busy();
+  if (busy == showsBusy_) return;
+  showsBusy_ = busy;
+  taskbar_->Show(busy);
+  // The pointer over the window takes the new cursor at once, not at its next move.
+  POINT point;
+  if (!GetCursorPos(&point)) return;
+  HWND under = WindowFromPoint(point);
+  if (under != window_ && !IsChild(window_, under)) return;
+  const LRESULT hitTest = SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y));
+  SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under),
+               MAKELPARAM(static_cast<WORD>(hitTest), WM_MOUSEMOVE));
+}
+
+bool MainWindow::OnSetCursor(HWND /*under*/, int hitTest) {
+  // The arrow with the hourglass over the window and its controls while any harvest runs; the
+  // frame keeps its own cursors.
+  if (!showsBusy_ || hitTest != HTCLIENT) return false;
+  SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING)));
+  return true;
+}
 
 void MainWindow::OnAboutClicked() { ShowAuthorCredit(*services_); }
 
@@ -216,6 +264,10 @@ void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TaskbarProgress::ButtonCreatedMessage() && taskbar_ != nullptr) {
+    taskbar_->ButtonCreated();
+    return 0;
+  }
   switch (message) {
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == ControlId(Control::kStart)) {
@@ -239,6 +291,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kFlushAppendsMessage:
       OnFlushRequested();
       return 0;
+    case kHarvestsChangedMessage:
+      ShowRunningHarvests();
+      return 0;
+    case WM_SETCURSOR:
+      if (OnSetCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return TRUE;
+      break;
     case WM_TIMER:
       if (wParam != kFlushTimer) break;
       KillTimer(window_, kFlushTimer);

@@ -1,7 +1,9 @@
 // The main window of the Win32 front end, built from the window description
 // (app/seam/window_description.h): the caption, About, the result box, the URL box and Start in
-// that stacking order. Start runs one harvest on a new thread per press; About shows the author
-// credit.
+// that stacking order. Start runs one harvest on a new thread per press; while any runs, the
+// window shows the busy-in-the-background cursor and its taskbar button the indeterminate progress
+// (where the system offers it). About shows the author credit. Neither button is ever the default
+// button: Enter presses none of them, and none is drawn as the default.
 //
 // Other threads reach the controls through private messages that the window's own thread handles
 // one at a time (see window_services.h).
@@ -19,6 +21,7 @@
 #include "app/seam/window_handlers.h"
 #include "app/win32/base_window.h"
 #include "app/win32/caption_label.h"
+#include "app/win32/taskbar_progress.h"
 #include "app/win32/window_dpi.h"
 
 namespace vantrel::win32 {
@@ -31,6 +34,8 @@ inline constexpr UINT kWriteControlMessage = WM_APP + 2;
 inline constexpr UINT kAppendControlMessage = WM_APP + 3;
 // Posted: takes the appends queued by workers into the result box.
 inline constexpr UINT kFlushAppendsMessage = WM_APP + 4;
+// Posted: a harvest started or ended; the window shows whether any runs.
+inline constexpr UINT kHarvestsChangedMessage = WM_APP + 5;
 
 // The child-window identifier of `control`.
 int ControlId(Control control);
@@ -65,6 +70,10 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   // True on the window's own thread.
   bool OnWindowThread() const;
 
+  // Whether the window shows that harvests run (its thread's view: it follows the harvests'
+  // starts and ends as the window handles their messages).
+  bool ShowsBusy() const { return showsBusy_; }
+
   // Any thread: queues `text` to be joined to the end of the result box and returns without
   // waiting. Queued texts reach the box whole and in the order they were queued, one insertion per
   // batch, before any later read, write or append is carried out. False when the window is gone.
@@ -78,12 +87,17 @@ class MainWindow final : public BaseWindow<MainWindow>, public ControlTexts {
   void OnDpiChanged(int dpi, const RECT& suggested);
   void AnnotateForScreenReaders();
   void OnFlushRequested();
+  void ShowRunningHarvests();
+  bool OnSetCursor(HWND under, int hitTest);
   Text ReadText(Control control) override;
   void WriteText(Control control, const Text& text) override;
   void InsertAtEnd(std::string_view gbk) override;
 
   HarvestRoutine harvest_;
   std::unique_ptr<WindowServices> services_;
+  std::shared_ptr<RunningHarvests> running_;
+  std::unique_ptr<TaskbarProgress> taskbar_;
+  bool showsBusy_ = false;
   int dpi_ = 96;
   std::unique_ptr<GuiFont> guiFont_;
   CaptionLabel label_;              // the caption (标签1) paints itself

@@ -140,7 +140,12 @@ void AppendToResultBox(HWND box, const std::wstring& text) {
   // The new text goes in at the end (EM_REPLACESEL without an undo step), and the user's
   // selection is put back where it was. Drawing is held off meanwhile: a rich-edit box that
   // repaints on every insertion takes time that grows with its whole text, while one repaint once
-  // the window's thread is idle covers any number of insertions.
+  // the window's thread is idle covers any number of insertions. A box that showed its end shows
+  // the new end, as a terminal does; one the user has scrolled up stays where it was, wherever
+  // putting the selection back would take it.
+  const bool following = ShowsItsEnd(box);
+  POINT scrolled{};
+  SendMessageW(box, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
   CHARRANGE selection{};
   SendMessageW(box, WM_SETREDRAW, FALSE, 0);
   SendMessageW(box, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
@@ -148,7 +153,24 @@ void AppendToResultBox(HWND box, const std::wstring& text) {
   SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
   SendMessageW(box, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   SendMessageW(box, WM_SETREDRAW, TRUE, 0);
+  if (following) {
+    SendMessageW(box, WM_VSCROLL, SB_BOTTOM, 0);
+  } else {
+    SendMessageW(box, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scrolled));
+  }
   InvalidateRect(box, nullptr, FALSE);
+}
+
+bool ShowsItsEnd(HWND box) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  // Without a scroll range the whole text is in view.
+  if (!GetScrollInfo(box, SB_VERT, &info) || info.nMax <= info.nMin) return true;
+  // The last position is nMax - nPage + 1 for a standard scroll bar; some rich-edit versions stop
+  // one short of it, which counts as the end too.
+  const int page = static_cast<int>(info.nPage);
+  return page == 0 || info.nMax - info.nMin + 1 <= page || info.nPos + page >= info.nMax;
 }
 
 }  // namespace vantrel::win32

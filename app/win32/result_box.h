@@ -28,8 +28,12 @@ std::wstring ResultBoxText(HWND box);
 void SetResultBoxText(HWND box, const std::wstring& text);
 
 // Joins `text` to the end of the box without an undo step, leaving the user's selection where it
-// was.
+// was. A box that showed its end (ShowsItsEnd) shows the new end; one scrolled up stays put.
 void AppendToResultBox(HWND box, const std::wstring& text);
+
+// Whether the last line of the box's text is in view: it is scrolled to its end, or needs no
+// scrolling.
+bool ShowsItsEnd(HWND box);
 
 }  // namespace vantrel::win32
 

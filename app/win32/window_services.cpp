@@ -1,7 +1,9 @@
 #include "app/win32/window_services.h"
 
+#include "app/win32/failure_text.h"
 #include "app/win32/main_window.h"
 #include "app/win32/message_box.h"
+#include "app/win32/wide_text.h"
 #include "text/codepage.h"
 
 namespace vantrel::win32 {
@@ -47,6 +49,10 @@ void Win32WindowServices::AppendControlText(Control control, const Text& text) {
 int Win32WindowServices::ShowMessage(const Text& message, int style,
                                      const std::optional<Text>& title) {
   return ShowMessageBox(message, style, title);
+}
+
+Text Win32WindowServices::FailureMessage(const HarvestFailure& failure) {
+  return TextFromWide(FailureText(failure));
 }
 
 }  // namespace vantrel::win32

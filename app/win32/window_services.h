@@ -23,6 +23,8 @@ class Win32WindowServices final : public WindowServices {
   void WriteControlText(Control control, const Text& text) override;
   void AppendControlText(Control control, const Text& text) override;
   int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override;
+  // FailureText (failure_text.h), in code page 936.
+  Text FailureMessage(const HarvestFailure& failure) override;
 
  private:
   // Sends `message` to the window; a window that is gone is the fatal error "指定窗口尚未载入".

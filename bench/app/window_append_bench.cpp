@@ -106,6 +106,7 @@ class CountingServices final : public WindowServices {
   void WriteControlText(Control, const Text&) override {}
   void AppendControlText(Control, const Text&) override { ++lines_; }
   int ShowMessage(const Text&, int, const std::optional<Text>&) override { return 1; }
+  Text FailureMessage(const HarvestFailure&) override { return Text(); }
   int Lines() const { return lines_; }
 
  private:

@@ -39,6 +39,7 @@ class RecordingWindow : public WindowServices {
     ++messages;
     return 1;
   }
+  Text FailureMessage(const HarvestFailure&) override { return Text(); }
   Text box;
   long appends = 0;
   long messages = 0;

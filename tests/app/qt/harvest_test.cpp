@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/qt/main_window.h"
@@ -17,6 +18,7 @@
 #include "tests/app/endless_page.h"
 #include "tests/app/qt/qt_application.h"
 #include "tests/net/loopback_http_server.h"
+#include "tests/net/loopback_server.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -82,19 +84,28 @@ TEST_F(HarvestTest, AddressesAreAppendedAfterWhatTheBoxHolds) {
             "a@b.c\r\nX.Y@Z.W\r\nsales@shop.example.com\r\na@b.c\r\n");
 }
 
-TEST_F(HarvestTest, NothingFoundShowsTheErrorBoxAndLeavesTheBoxAlone) {
+// A page without an address shows the search's message; a fetch that failed, or an error page
+// without an address, says why instead. Either way the box is left as it was.
+TEST_F(HarvestTest, NothingFoundShowsWhyInTheErrorBoxAndLeavesTheBoxAlone) {
   server_.Serve("/plain", {200, "text/html", "<p>no addresses here</p>"});
   server_.Serve("/missing", {404, "text/html", ""});
   const testing::ClosedPort closed = testing::UnusedPort();
+  const std::string port = std::to_string(closed.port());
   struct Row {
     const char* name;
     std::string url;
+    std::string text;  // the box's whole text, or its start when `prefix`
+    bool prefix;       // followed by the system's own words
   };
   const Row rows[] = {
-      {"empty URL", ""},
-      {"unreachable port", "http://127.0.0.1:" + std::to_string(closed.port()) + "/"},
-      {"page without addresses", server_.Url("/plain")},
-      {"empty error page", server_.Url("/missing")},
+      {"page without addresses", server_.Url("/plain"), kNoMatch, false},
+      {"empty URL", "", "网址为空，请先输入要获取的网页地址。", false},
+      {"refused", "http://127.0.0.1:" + port + "/", "无法连接到 127.0.0.1 的 " + port + " 端口：",
+       true},
+      {"unknown host", "http://nosuch.invalid/contact",
+       "找不到主机 nosuch.invalid，请检查网址是否正确。", false},
+      {"empty error page", server_.Url("/missing"),
+       "服务器返回错误 HTTP 404 Not Found，该网页中没有邮箱地址。", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -104,11 +115,57 @@ TEST_F(HarvestTest, NothingFoundShowsTheErrorBoxAndLeavesTheBoxAlone) {
     ASSERT_TRUE(WaitForHarvests());
     ASSERT_EQ(boxes.Count(), 1u);
     const testing::SeenBox seen = boxes.Seen()[0];
-    EXPECT_EQ(seen.text, QString::fromUtf8(kNoMatch));
+    if (row.prefix) {
+      EXPECT_TRUE(seen.text.startsWith(QString::fromStdString(row.text)))
+          << seen.text.toStdString();
+      EXPECT_GT(seen.text.size(), QString::fromStdString(row.text).size());
+    } else {
+      EXPECT_EQ(seen.text, QString::fromStdString(row.text));
+    }
     EXPECT_EQ(seen.title, QStringLiteral("信息："));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(Box(), "kept\r\n");
   }
+}
+
+// While a harvest waits for a page that the server holds back, the window shows the busy cursor,
+// Start stays usable and a second harvest runs beside the first; once both have ended, the cursor
+// is the window's own again.
+TEST_F(HarvestTest, TheWindowShowsItIsBusyWhileAHarvestRuns) {
+  std::atomic<bool> release{false};
+  testing::LoopbackServer held([&](testing::Connection& connection, const std::string&) {
+    connection.Close();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!release.load() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    connection.Send(testing::Response("HTTP/1.1 200 OK", "Content-Type: text/html\r\n",
+                                      "<p>held@example.com</p>"));
+  });
+  // Lets the held page go however the test ends, before the server waits for its handler.
+  const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> releaseAtEnd(
+      &release, [](std::atomic<bool>* flag) { *flag = true; });
+  server_.Serve("/quick", {200, "text/html", "<p>quick@example.com</p>"});
+  EXPECT_NE(window_->cursor().shape(), Qt::BusyCursor);
+
+  Start(held.Origin() + "/");
+  ASSERT_TRUE(WaitFor([&] { return held.Requests().size() == 1u; }));
+  EXPECT_TRUE(WaitFor([&] { return window_->cursor().shape() == Qt::BusyCursor; }));
+  QWidget* start = window_->ControlWidget(Control::kStart);
+  EXPECT_TRUE(start->isEnabled());
+
+  // A second harvest ends while the first still waits; the window stays busy.
+  Start(server_.Url("/quick"));
+  ASSERT_TRUE(WaitFor([&] { return finished_.load() == 1; }));
+  EXPECT_EQ(Box(), "quick@example.com\r\n");
+  QTest::qWait(100);  // time for a wrong end of the busy state to show
+  EXPECT_EQ(window_->cursor().shape(), Qt::BusyCursor);
+
+  release = true;
+  ASSERT_TRUE(WaitForHarvests());
+  EXPECT_EQ(Box(), "quick@example.com\r\nheld@example.com\r\n");
+  // The window's own cursor again: the arrow.
+  EXPECT_TRUE(WaitFor([&] { return window_->cursor().shape() == Qt::ArrowCursor; }));
 }
 
 TEST_F(HarvestTest, AnErrorPageIsSearchedLikeAnyOther) {

@@ -366,6 +366,71 @@ TEST_F(MainWindowTest, UndoNeverTakesBackHarvestedLines) {
   }
 }
 
+// As lines arrive, the box shows its newest one, as a terminal does; once the user scrolls up to
+// read, it stays where they are, and it follows again once they are back at the end.
+TEST_F(MainWindowTest, TheResultBoxFollowsItsNewestLineUnlessTheUserScrolledUp) {
+  QPlainTextEdit* box = ResultBox();
+  QScrollBar* bar = box->verticalScrollBar();
+  int lines = 0;
+  // Appends `count` lines from a worker, as a harvest does, and waits until the box has them.
+  const auto append = [&](int count) {
+    OnWorker([&] {
+      for (int i = 0; i < count; ++i) {
+        const std::string line = "line" + std::to_string(lines + i) + "@example.com\r\n";
+        window_->Services().AppendControlText(Control::kResultBox, MakeText(line));
+      }
+    });
+    lines += count;
+    ASSERT_TRUE(WaitFor([&] { return box->blockCount() == lines + 1; }));
+  };
+  append(5);  // fits: nothing to scroll
+  EXPECT_EQ(bar->maximum(), 0);
+  append(200);
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+
+  bar->setValue(10);  // the user scrolls up
+  const int before = bar->maximum();
+  append(50);
+  EXPECT_GT(bar->maximum(), before);
+  EXPECT_EQ(bar->value(), 10);
+
+  bar->setValue(bar->maximum());  // and back to the end
+  append(50);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_FALSE(box->isReadOnly());
+}
+
+// The busy-in-the-background cursor while at least one harvest runs, Start usable meanwhile.
+TEST(MainWindowBusyTest, TheBusyCursorShowsWhileAnyHarvestRuns) {
+  std::atomic<int> released{0};
+  std::atomic<int> ended{0};
+  std::atomic<int> next{0};
+  MainWindow window([&](WindowServices&) {
+    // The n-th harvest runs until n harvests have been released.
+    const int mine = ++next;
+    while (released.load() < mine) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++ended;
+  });
+  window.show();
+  EXPECT_NE(window.cursor().shape(), Qt::BusyCursor);
+  QWidget* start = window.ControlWidget(Control::kStart);
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([&] { return window.cursor().shape() == Qt::BusyCursor; }));
+  EXPECT_TRUE(start->isEnabled());
+  QTest::mouseClick(start, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return next.load() == 2; }));
+
+  released = 1;  // one ends, one still runs
+  ASSERT_TRUE(WaitFor([&] { return ended.load() == 1; }));
+  QTest::qWait(100);  // time for a wrong end of the busy state to show
+  EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
+
+  released = 2;
+  ASSERT_TRUE(WaitFor([&] { return ended.load() == 2; }));
+  EXPECT_TRUE(WaitFor([&] { return window.cursor().shape() == Qt::ArrowCursor; }));
+}
+
 TEST_F(MainWindowTest, UrlBoxIsReadFromAWorker) {
   static_cast<QLineEdit*>(window_->ControlWidget(Control::kUrlBox))
       ->setText(QStringLiteral("http://127.0.0.1/联系"));

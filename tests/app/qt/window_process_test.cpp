@@ -48,6 +48,41 @@ TEST(WindowProcessTest, AFatalErrorShowsItsBoxAndEndsWith255) {
   }
 }
 
+// Without any display the program says so in one line, before the toolkit starts (none of its
+// platform messages), points to the command line and ends with status 1.
+TEST(WindowProcessTest, WithoutAGraphicalSessionTheWindowProgramSaysSoInOneLineAndEndsWith1) {
+  struct Row {
+    const char* name;
+    const char* variable;  // set to "" (or left out), beside the other display variables removed
+  };
+  const Row rows[] = {
+      {"no display variable", nullptr},
+      {"an empty DISPLAY", "DISPLAY"},
+      {"an empty WAYLAND_DISPLAY", "WAYLAND_DISPLAY"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+      environment.remove(QString::fromUtf8(name));
+    }
+    if (row.variable != nullptr) environment.insert(QString::fromUtf8(row.variable), QString());
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromUtf8(VANTREL_WINDOW_PROGRAM), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(err,
+              "vantrel: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+              "without one, harvest from the command line: vantrel-harvest URL\n");
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "");
+  }
+}
+
+// A display or platform that is named but cannot be used is the fatal error of a window that
+// cannot be created.
 TEST(WindowProcessTest, WithoutAUsableDisplayTheWindowProgramReportsAndEndsWith255) {
   struct Row {
     const char* name;
@@ -55,7 +90,6 @@ TEST(WindowProcessTest, WithoutAUsableDisplayTheWindowProgramReportsAndEndsWith2
     const char* value;
   };
   const Row rows[] = {
-      {"no display set", nullptr, nullptr},
       {"a display that cannot be reached", "DISPLAY", ":987"},
       {"an unknown platform", "QT_QPA_PLATFORM", "no-such-platform"},
   };

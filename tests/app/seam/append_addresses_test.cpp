@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
+#include "app/harvest/page_harvest.h"
 #include "match/find_emails.h"
 #include "match/regex_object.h"
 #include "tests/app/seam/recording_services.h"
@@ -128,6 +131,60 @@ TEST(AppendAddresses, MissingComponentShowsTheCreateMessage) {
   EXPECT_EQ(services.messages[0].text, CreateFailed());
   EXPECT_EQ(services.messages[0].style, 16);
   EXPECT_FALSE(services.messages[0].title.has_value());
+}
+
+// A whole harvest: a failure leaves the box alone and shows the window's words for it, with the
+// style and title of the window's other messages; the search's own messages and the addresses
+// are as for AppendAddresses.
+TEST(AppendHarvest, AFailureIsWordedByTheWindowAndShownInsteadOfTheAddresses) {
+  FetchOutcome refused;
+  refused.error = FetchError::kConnect;
+  refused.systemText = "Connection refused";
+  FetchOutcome missing;
+  missing.httpStatus = 404;
+  missing.reason = "Not Found";
+  FetchOutcome fetched;
+  fetched.httpStatus = 200;
+  struct Case {
+    const char* name;
+    FetchOutcome outcome;
+    Text page;
+    bool searchRuns;
+    int appended;
+    Text message;  // the one message shown; empty for none
+    std::size_t failures;
+  };
+  const std::vector<Case> cases = {
+      {"refused, its partial page unlisted", refused, "a@b.c", true, 0, "failure 1", 1},
+      {"404 without an address", missing, "<h1>Not Found</h1>", true, 0, "failure 1", 1},
+      {"404 with an address", missing, "mail a@b.c", true, 1, Text(), 0},
+      {"a page without an address", fetched, "nothing", true, 0, NoMatch(), 0},
+      {"a search that cannot run, before the fetch's failure", refused, "a@b.c", false, 0,
+       CreateFailed(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageHarvest harvest;
+    harvest.outcome = c.outcome;
+    {
+      std::optional<RegexObject::MissingComponentForTesting> missingComponent;
+      if (!c.searchRuns) missingComponent.emplace();
+      harvest.addresses = FindEmails(c.page);
+    }
+    RecordingServices services;
+    services.texts[Control::kResultBox] = "kept\r\n";
+    EXPECT_EQ(AppendHarvest(harvest, services), c.appended);
+    EXPECT_EQ(static_cast<int>(services.appended.size()), c.appended);
+    if (c.appended == 0) {
+      EXPECT_EQ(services.texts[Control::kResultBox], "kept\r\n");
+    }
+    EXPECT_EQ(services.failures.size(), c.failures);
+    ASSERT_EQ(services.messages.size(), c.message.empty() ? 0u : 1u);
+    if (c.message.empty()) continue;
+    EXPECT_EQ(services.messages[0].text, c.message);
+    EXPECT_EQ(services.messages[0].style, 16);
+    EXPECT_FALSE(services.messages[0].title.has_value());
+  }
 }
 
 }  // namespace

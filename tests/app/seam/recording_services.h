@@ -1,10 +1,11 @@
 // Window services that record what a harvest does to the window. Appends happen in place, as the
-// window does them.
+// window does them; a failure is recorded and worded by its number.
 #ifndef VANTREL_TESTS_APP_SEAM_RECORDING_SERVICES_H_
 #define VANTREL_TESTS_APP_SEAM_RECORDING_SERVICES_H_
 
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/seam/window_services.h"
@@ -29,6 +30,11 @@ class RecordingServices : public WindowServices {
     messages.push_back({message, style, title});
     return 1;
   }
+  // Records the failure and words it as "failure N", N its place among those recorded.
+  Text FailureMessage(const HarvestFailure& failure) override {
+    failures.push_back(failure);
+    return MakeText("failure " + std::to_string(failures.size()));
+  }
 
   struct Message {
     Text text;
@@ -38,6 +44,7 @@ class RecordingServices : public WindowServices {
   std::map<Control, Text> texts;
   std::vector<Text> appended;
   std::vector<Message> messages;
+  std::vector<HarvestFailure> failures;
   int reads = 0;
   int writes = 0;
 };

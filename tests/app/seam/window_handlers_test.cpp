@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+
+#include "tests/app/seam/recording_services.h"
 
 namespace vantrel {
 namespace {
@@ -61,6 +69,57 @@ TEST(ControlTexts, AppendToAnotherControlJoinsAndWritesTheWhole) {
   EXPECT_EQ(window.log, "read;write;");
   window.SetControlText(Control::kUrlBox, Text());
   EXPECT_EQ(window.texts[Control::kUrlBox], "");
+}
+
+// Waits up to ten seconds for `done`.
+bool Eventually(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// A harvest counts as running from the press of Start until its routine has returned, and the
+// window hears of each change: the count is what it shows, however the harvests overlap.
+TEST(StartHarvest, CountsEachHarvestFromItsStartUntilItsRoutineReturns) {
+  std::atomic<int> changes{0};
+  auto running = std::make_shared<RunningHarvests>([&] { ++changes; });
+  testing::RecordingServices services;
+  std::promise<void> releaseFirst;
+  std::promise<void> releaseSecond;
+  std::shared_future<void> first = releaseFirst.get_future().share();
+  std::shared_future<void> second = releaseSecond.get_future().share();
+  std::atomic<int> returned{0};
+  StartHarvest(
+      [first, &returned](WindowServices&) {
+        first.wait();
+        ++returned;
+      },
+      services, running);
+  EXPECT_EQ(running->Count(), 1);  // at once, before the thread has run
+  EXPECT_TRUE(running->Busy());
+  StartHarvest(
+      [second, &returned](WindowServices&) {
+        second.wait();
+        ++returned;
+      },
+      services, running);
+  EXPECT_EQ(running->Count(), 2);
+  releaseFirst.set_value();
+  ASSERT_TRUE(Eventually([&] { return running->Count() == 1; }));
+  EXPECT_TRUE(running->Busy());
+  releaseSecond.set_value();
+  ASSERT_TRUE(Eventually([&] { return running->Count() == 0; }));
+  EXPECT_FALSE(running->Busy());
+  EXPECT_EQ(returned.load(), 2);
+  EXPECT_EQ(changes.load(), 4);  // two starts, two ends
+
+  // An empty routine starts nothing and counts nothing.
+  StartHarvest(HarvestRoutine(), services, running);
+  EXPECT_EQ(running->Count(), 0);
+  EXPECT_EQ(changes.load(), 4);
 }
 
 }  // namespace

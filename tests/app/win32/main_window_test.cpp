@@ -12,14 +12,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <cwctype>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/seam/harvest_page.h"
 #include "app/win32/accessible_names.h"
+#include "app/win32/failure_text.h"
 #include "app/win32/message_box.h"
 #include "app/win32/wide_text.h"
+#include "net/web_visit.h"
+#include "tests/net/loopback_http_server.h"
+#include "tests/net/loopback_server.h"
 #include "text/codepage.h"
 
 namespace vantrel::win32 {
@@ -57,6 +63,8 @@ void RunOnWorkers(int count, const std::function<void(int)>& work) {
   for (auto& thread : threads) thread.join();
   ASSERT_TRUE(allDone);
 }
+
+std::string Utf8Of(const std::wstring& wide) { return GbkToUtf8(View(TextFromWide(wide))); }
 
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
@@ -138,7 +146,7 @@ TEST(Win32WindowPlacement, CentredOriginTruncatesTowardZero) {
       {400, 300, -31, -47},   // a screen smaller than the window
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
     const Origin origin = CentredOrigin(c.width, c.height);
     EXPECT_EQ(origin.left, c.left);
     EXPECT_EQ(origin.top, c.top);
@@ -536,6 +544,263 @@ TEST(Win32MainWindowAppend, AppendOf100000LinesIsMeasured) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
   }
+}
+
+// A failure of `kind` whose facts are each told apart from the others.
+HarvestFailure SampleFailure(FailureKind kind) {
+  HarvestFailure failure;
+  failure.kind = kind;
+  failure.url = "http://url.example/";
+  failure.host = "host.example";
+  failure.port = 8080;
+  failure.detail = "the system's words";
+  failure.status = 404;
+  failure.reason = "Not Found";
+  failure.seconds = 61.5;
+  failure.bytes = 268435456;
+  return failure;
+}
+
+// How the window words `fact` of the sample.
+std::wstring SampleFact(FailureFact fact) {
+  switch (fact) {
+    case FailureFact::kUrl:
+      return L"http://url.example/";
+    case FailureFact::kHost:
+      return L"host.example";
+    case FailureFact::kProxy:
+      return L"";
+    case FailureFact::kPeer:
+      return L"host.example 的 8080 端口";
+    case FailureFact::kDetail:
+      return L"the system's words";
+    case FailureFact::kSeconds:
+      return L"61.5";
+    case FailureFact::kBytes:
+      return L"268435456";
+    case FailureFact::kStatusLine:
+      return L"404 Not Found";
+  }
+  return {};
+}
+
+// Every kind has its text in the program's string table, with each of its facts in its place and
+// no insert left over.
+TEST(Win32FailureText, EveryKindNamesItsFactsAndLeavesNoInsertBehind) {
+  for (int i = 0; i < kFailureKinds; ++i) {
+    const auto kind = static_cast<FailureKind>(i);
+    SCOPED_TRACE(i);
+    const std::wstring text = FailureText(SampleFailure(kind));
+    EXPECT_FALSE(text.empty());
+    for (std::size_t at = text.find(L'%'); at != std::wstring::npos; at = text.find(L'%', at + 1)) {
+      EXPECT_FALSE(at + 1 < text.size() && iswdigit(text[at + 1])) << Utf8Of(text);
+    }
+    for (const FailureFact fact : FactsOf(kind)) {
+      EXPECT_NE(text.find(SampleFact(fact)), std::wstring::npos) << Utf8Of(text);
+    }
+  }
+}
+
+// The texts the user reads for the common failures: the same words as the Qt window's.
+TEST(Win32FailureText, TheCommonFailuresReadAsDescribed) {
+  HarvestFailure refused = SampleFailure(FailureKind::kCannotConnect);
+  refused.host = "127.0.0.1";
+  refused.port = 1;
+  refused.detail = "Connection refused";
+  HarvestFailure proxied = refused;
+  proxied.proxy = "proxy.example:3128";
+  HarvestFailure noReason = SampleFailure(FailureKind::kHttpError);
+  noReason.status = 599;
+  noReason.reason = "";
+  HarvestFailure oddHost = SampleFailure(FailureKind::kHostNotFound);
+  oddHost.host = "a%2b.example";
+  struct Row {
+    const char* name;
+    HarvestFailure failure;
+    const wchar_t* text;
+  };
+  const Row rows[] = {
+      {"refused", refused, L"无法连接到 127.0.0.1 的 1 端口：Connection refused"},
+      {"refused by a proxy", proxied,
+       L"无法连接到 代理服务器 proxy.example:3128：Connection refused"},
+      {"unknown host", SampleFailure(FailureKind::kHostNotFound),
+       L"找不到主机 host.example，请检查网址是否正确。"},
+      {"404", SampleFailure(FailureKind::kHttpError),
+       L"服务器返回错误 HTTP 404 Not Found，该网页中没有邮箱地址。"},
+      {"a status without a reason", noReason, L"服务器返回错误 HTTP 599，该网页中没有邮箱地址。"},
+      {"an empty URL box", SampleFailure(FailureKind::kNoUrl),
+       L"网址为空，请先输入要获取的网页地址。"},
+      {"too large", SampleFailure(FailureKind::kCutAtSize),
+       L"网页太大，只读取了前 268435456 字节，其中没有邮箱地址。"},
+      {"an untrusted certificate", SampleFailure(FailureKind::kCertificateUntrusted),
+       L"host.example 的证书不受信任，未建立安全连接。"},
+      {"an argument-like host", oddHost, L"找不到主机 a%2b.example，请检查网址是否正确。"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Utf8Of(FailureText(row.failure)), Utf8Of(row.text));
+  }
+}
+
+// The cursor the window asks for when the pointer is over `target`, or null when it leaves the
+// choice to the class.
+HCURSOR CursorOver(HWND target) {
+  SetCursor(nullptr);
+  SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
+               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  return GetCursor();
+}
+
+// While a harvest waits for a page the server holds back, the window shows the arrow with the
+// hourglass over itself and its controls, and Start stays usable for a second harvest beside it;
+// once all have ended, the arrow again.
+TEST(Win32MainWindowBusy, TheBusyCursorShowsWhileAnyHarvestRuns) {
+  WebVisitGlobalInit();
+  std::atomic<bool> release{false};
+  testing::LoopbackServer held([&](testing::Connection& connection, const std::string&) {
+    connection.Close();
+    const auto limit = Clock::now() + std::chrono::seconds(60);
+    while (!release.load() && Clock::now() < limit) Sleep(5);
+    connection.Send(testing::Response("HTTP/1.1 200 OK", "Content-Type: text/html\r\n",
+                                      "<p>held@example.com</p>"));
+  });
+  testing::LoopbackHttpServer quick;
+  quick.Serve("/quick", {200, "text/html", "<p>quick@example.com</p>"});
+  std::atomic<int> ended{0};
+  MainWindow window([&](WindowServices& services) {
+    HarvestPage(services);
+    ++ended;
+  });
+  ASSERT_TRUE(window.Create());
+  ShowWindow(window.Window(), SW_SHOW);
+  WindowServices& services = window.Services();
+  const HCURSOR busy = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_APPSTARTING));
+  const HCURSOR arrow = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  HWND start = window.ControlWindow(Control::kStart);
+  EXPECT_FALSE(window.ShowsBusy());
+  EXPECT_EQ(CursorOver(window.Window()), arrow);
+
+  services.WriteControlText(Control::kUrlBox, MakeText(held.Origin() + "/"));
+  window.OnStartClicked();
+  ASSERT_TRUE(PumpUntil([&] { return held.Requests().size() == 1u && window.ShowsBusy(); }));
+  EXPECT_EQ(CursorOver(window.Window()), busy);
+  EXPECT_EQ(CursorOver(start), busy);  // a button asks its window first
+  EXPECT_TRUE(IsWindowEnabled(start));
+
+  services.WriteControlText(Control::kUrlBox, MakeText(quick.Url("/quick")));
+  window.OnStartClicked();
+  ASSERT_TRUE(PumpUntil([&] { return ended.load() == 1; }));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(100));  // a wrong end would show
+  EXPECT_TRUE(window.ShowsBusy());
+  EXPECT_EQ(CursorOver(window.Window()), busy);
+
+  release = true;
+  ASSERT_TRUE(PumpUntil([&] { return ended.load() == 2 && !window.ShowsBusy(); }));
+  EXPECT_EQ(CursorOver(window.Window()), arrow);
+  EXPECT_EQ(View(services.ReadControlText(Control::kResultBox)),
+            "quick@example.com\r\nheld@example.com\r\n");
+  DestroyWindow(window.Window());
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// What the dialog keys do with `key` pressed in the focused control of the window.
+void PressDialogKey(HWND window, UINT key) {
+  for (const UINT message : {WM_KEYDOWN, WM_KEYUP}) {
+    MSG msg{};
+    msg.hwnd = GetFocus();
+    msg.message = message;
+    msg.wParam = key;
+    msg.lParam = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001);
+    if (!IsDialogMessageW(window, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+// Tabbing onto a button, and on past it, never makes it the default button, and Enter presses
+// nothing: the window has no default button. The space bar still presses the focused one.
+TEST(Win32MainWindowKeys, NoButtonBecomesTheDefaultAndEnterPressesNone) {
+  std::atomic<int> harvests{0};
+  MainWindow window([&](WindowServices&) { ++harvests; });
+  ASSERT_TRUE(window.Create());
+  ShowWindow(window.Window(), SW_SHOW);
+  SetForegroundWindow(window.Window());
+  HWND start = window.ControlWindow(Control::kStart);
+  HWND about = window.ControlWindow(Control::kAbout);
+  const auto buttonType = [](HWND button) {
+    return static_cast<DWORD>(GetWindowLongPtrW(button, GWL_STYLE)) & BS_TYPEMASK;
+  };
+  SetFocus(window.ControlWindow(Control::kUrlBox));
+  PressDialogKey(window.Window(), VK_RETURN);  // Enter in the URL box
+  PressDialogKey(window.Window(), VK_TAB);     // on to Start
+  ASSERT_EQ(GetFocus(), start);
+  EXPECT_EQ(buttonType(start), static_cast<DWORD>(BS_PUSHBUTTON));
+  EXPECT_EQ(SendMessageW(start, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON),
+            0);
+  PressDialogKey(window.Window(), VK_RETURN);  // Enter on Start
+  PressDialogKey(window.Window(), VK_TAB);     // on to About
+  ASSERT_EQ(GetFocus(), about);
+  PressDialogKey(window.Window(), VK_TAB);  // on to the result box
+  EXPECT_EQ(buttonType(start), static_cast<DWORD>(BS_PUSHBUTTON));
+  EXPECT_EQ(buttonType(about), static_cast<DWORD>(BS_PUSHBUTTON));
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(harvests.load(), 0) << "Enter started a harvest";
+
+  // The space bar presses the focused button.
+  SetFocus(start);
+  PressDialogKey(window.Window(), VK_SPACE);
+  EXPECT_TRUE(PumpUntil([&] { return harvests.load() == 1; }));
+  EXPECT_EQ(buttonType(start), static_cast<DWORD>(BS_PUSHBUTTON));
+  DestroyWindow(window.Window());
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
+// As lines arrive, the box shows its newest one, as a terminal does; once the user scrolls up to
+// read, it stays where they are, and it follows again once they are back at the end.
+TEST_F(Win32MainWindowTest, TheResultBoxFollowsItsNewestLineUnlessTheUserScrolledUp) {
+  int lines = 0;
+  const auto append = [&](int count) {
+    RunOnWorkers(1, [&](int) {
+      for (int i = 0; i < count; ++i) {
+        services().AppendControlText(
+            Control::kResultBox, MakeText("line" + std::to_string(lines + i) + "@example.com\r\n"));
+      }
+    });
+    lines += count;
+    ASSERT_TRUE(PumpUntil([&] { return SendMessageW(box(), EM_GETLINECOUNT, 0, 0) == lines + 1; }));
+  };
+  // Whether the box's last line lies within its client area.
+  const auto lastLineInView = [&] {
+    RECT client;
+    GetClientRect(box(), &client);
+    const auto end = static_cast<LPARAM>(GetWindowTextLengthW(box()));
+    POINTL at{};
+    SendMessageW(box(), EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), end);
+    return at.y >= 0 && at.y < client.bottom;
+  };
+  append(5);  // fits
+  EXPECT_EQ(SendMessageW(box(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_TRUE(lastLineInView());
+  append(200);
+  EXPECT_GT(SendMessageW(box(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_TRUE(lastLineInView());
+
+  SendMessageW(box(), WM_VSCROLL, SB_TOP, 0);  // the user scrolls up
+  SendMessageW(box(), WM_VSCROLL, SB_LINEDOWN, 0);
+  const LRESULT reading = SendMessageW(box(), EM_GETFIRSTVISIBLELINE, 0, 0);
+  append(50);
+  EXPECT_EQ(SendMessageW(box(), EM_GETFIRSTVISIBLELINE, 0, 0), reading);
+  EXPECT_FALSE(lastLineInView());
+
+  SendMessageW(box(), WM_VSCROLL, SB_BOTTOM, 0);  // and back to the end
+  append(50);
+  EXPECT_TRUE(lastLineInView());
+  EXPECT_EQ(GetWindowLongPtrW(box(), GWL_STYLE) & ES_READONLY, 0);
 }
 
 TEST_F(Win32MainWindowTest, ReachingAWindowThatIsGoneIsFatal) {

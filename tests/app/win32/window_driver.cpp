@@ -1,8 +1,11 @@
 // Drives vantrel.exe from outside, as a user would, under a real (virtual) display: the window
 // opens with its caption, size and place; a typed URL and a click on Start put the addresses of a
 // page served on 127.0.0.1 into the result box; About shows its box and disables the window while
-// it is up; a worker's message box leaves the window usable; closing the window ends the process
-// with status 0, also while a harvest still waits for its page.
+// it is up; a worker's message box leaves the window usable; a fetch that fails, or an error page
+// without an address, says why, and a page without one says nothing matched; no button becomes
+// the default; the result box follows its newest line unless scrolled up; the busy cursor shows
+// while a harvest waits for its page; closing the window ends the process with status 0, also
+// while a harvest still waits for its page.
 //
 //   window_driver [PATH\vantrel.exe]   (default: vantrel.exe beside this program)
 //
@@ -54,7 +57,16 @@ bool WaitFor(const std::function<bool()>& done) {
   return true;
 }
 
-// A one-page HTTP server on 127.0.0.1. Paths starting with "/hang" are read and never answered.
+// The page of "/many": 200 addresses, one a line.
+std::string ManyAddresses() {
+  std::string page;
+  for (int i = 0; i < 200; ++i) page += "<p>user" + std::to_string(i) + "@example.com</p>\n";
+  return page;
+}
+
+// A one-page HTTP server on 127.0.0.1. Paths starting with "/hang" are read and never answered,
+// "/held" is answered with the page once Release() is called; "/none" is a page without an
+// address, "/missing" a 404 page without one, "/many" a page of 200 addresses.
 class PageServer {
  public:
   explicit PageServer(std::string body) : body_(std::move(body)) {
@@ -79,6 +91,8 @@ class PageServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int HangingRequests() const { return hanging_.load(); }
+  int HeldRequests() const { return held_.load(); }
+  void Release() { released_ = true; }
 
  private:
   void Accept() {
@@ -101,9 +115,22 @@ class PageServer {
       // Held until the server stops (bounded by the driver's own run).
       while (!stopping_) Sleep(20);
     } else {
+      if (request.rfind("GET /held", 0) == 0) {
+        ++held_;
+        while (!stopping_ && !released_) Sleep(20);
+      }
+      std::string status = "200 OK";
+      std::string body = body_;
+      if (request.rfind("GET /none", 0) == 0) body = "<p>Nobody to write to here.</p>";
+      if (request.rfind("GET /many", 0) == 0) body = ManyAddresses();
+      if (request.rfind("GET /missing", 0) == 0) {
+        status = "404 Not Found";
+        body = "<h1>Not Found</h1>";
+      }
       const std::string response =
-          "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-          std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+          "HTTP/1.1 " + status +
+          "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+          "\r\nConnection: close\r\n\r\n" + body;
       send(connection, response.data(), static_cast<int>(response.size()), 0);
     }
     shutdown(connection, SD_BOTH);
@@ -114,7 +141,9 @@ class PageServer {
   SOCKET listener_ = INVALID_SOCKET;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> released_{false};
   std::atomic<int> hanging_{0};
+  std::atomic<int> held_{0};
   std::thread acceptor_;
   std::vector<std::thread> handlers_;
 };
@@ -232,6 +261,25 @@ MessageBoxSeen WaitForMessageBox(DWORD processId) {
   return seen;
 }
 
+// A visible dialog of `processId` (a message box) now, or null.
+HWND MessageBoxUp(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  EnumWindows(
+      [](HWND w, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner != s->processId || !IsWindowVisible(w) || ClassOf(w) != L"#32770") return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 void CloseMessageBox(const MessageBoxSeen& seen) {
   PostMessageW(seen.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   WaitFor([&] { return !IsWindow(seen.box) || !IsWindowVisible(seen.box); });
@@ -328,11 +376,12 @@ void RunHarvestAboutAndClose(const std::wstring& program_path, PageServer& serve
           "the window is usable again once About is closed");
   }
 
-  // A worker's message (nothing found for an empty URL box) leaves the window usable.
-  SendMessageW(urlBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  // A worker's message (nothing found on a page without an address) leaves the window usable.
+  const std::wstring none = vantrel::win32::WideFromText(server.Url("/none"));
+  SendMessageW(urlBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(none.c_str()));
   PostMessageW(start, BM_CLICK, 0, 0);
   box = WaitForMessageBox(program.process.dwProcessId);
-  Check(box.box != nullptr, "an empty URL box leads to a message box");
+  Check(box.box != nullptr, "a page without an address leads to a message box");
   if (box.box != nullptr) {
     Check(box.text == Wide("匹配失败，请检检查正则语句是否有误，数量：0"),
           "the no-match message, got \"" + Utf8(box.text) + "\"");
@@ -374,6 +423,183 @@ void RunCloseWhileHarvestWaits(const std::wstring& program_path, PageServer& ser
   CloseHandle(program.process.hProcess);
 }
 
+// A port on 127.0.0.1 that refuses connections while this lives: bound, never listening.
+class ClosedPort {
+ public:
+  ClosedPort() {
+    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~ClosedPort() { closesocket(socket_); }
+  int Port() const { return port_; }
+
+ private:
+  SOCKET socket_ = INVALID_SOCKET;
+  int port_ = 0;
+};
+
+void SetUrl(HWND urlBox, const std::string& url) {
+  const std::wstring wide = vantrel::win32::WideFromText(vantrel::View(vantrel::MakeText(url)));
+  SendMessageW(urlBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+// A fetch that fails, or an error page without an address, says why in the window's message box,
+// never that nothing matched, and leaves the result box as it was.
+void CheckReasons(const Program& program, HWND urlBox, HWND start, HWND resultBox,
+                  PageServer& server) {
+  const ClosedPort closed;
+  const std::string port = std::to_string(closed.Port());
+  struct Row {
+    const char* name;
+    std::string url;
+    std::string text;  // the message, or its start when `prefix`
+    bool prefix;       // the system's own words follow
+  };
+  const Row rows[] = {
+      {"a refused connection", "http://127.0.0.1:" + port + "/",
+       "无法连接到 127.0.0.1 的 " + port + " 端口：", true},
+      {"an unknown host", "http://nosuch.invalid/contact",
+       "找不到主机 nosuch.invalid，请检查网址是否正确。", false},
+      {"a 404 page without an address", server.Url("/missing"),
+       "服务器返回错误 HTTP 404 Not Found，该网页中没有邮箱地址。", false},
+      {"an empty URL box", "", "网址为空，请先输入要获取的网页地址。", false},
+  };
+  const std::wstring before = TextOf(resultBox);
+  for (const Row& row : rows) {
+    SetUrl(urlBox, row.url);
+    PostMessageW(start, BM_CLICK, 0, 0);
+    const MessageBoxSeen box = WaitForMessageBox(program.process.dwProcessId);
+    Check(box.box != nullptr, std::string(row.name) + " leads to a message box");
+    if (box.box == nullptr) continue;
+    const std::wstring expected = Wide(row.text.c_str());
+    const bool says = row.prefix ? box.text.size() > expected.size() &&
+                                       box.text.compare(0, expected.size(), expected) == 0
+                                 : box.text == expected;
+    Check(says, std::string(row.name) + " says why, got \"" + Utf8(box.text) + "\"");
+    Check(box.text != Wide("匹配失败，请检检查正则语句是否有误，数量：0"),
+          std::string(row.name) + " is not the no-match message");
+    Check(box.title == Wide("信息："), std::string(row.name) + ": titled \"信息：\"");
+    CloseMessageBox(box);
+    Check(TextOf(resultBox) == before, std::string(row.name) + " leaves the result box as it was");
+  }
+}
+
+// No button becomes the default one: tabbing onto Start leaves it an ordinary push button, and
+// Enter there starts nothing.
+void CheckNoDefaultButton(const Program& program, HWND window, HWND urlBox, HWND start) {
+  SetUrl(urlBox, "");
+  while (FocusOf(window) != start) {
+    const HWND focus = FocusOf(window);
+    PostMessageW(focus, WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(focus, WM_KEYUP, VK_TAB, 0xC0000001);
+    if (!WaitFor([&] { return FocusOf(window) != focus; })) break;
+  }
+  Check(FocusOf(window) == start, "Tab reaches Start");
+  const auto type = [&] { return GetWindowLongPtrW(start, GWL_STYLE) & BS_TYPEMASK; };
+  Check(type() == BS_PUSHBUTTON, "Start with the focus is an ordinary push button");
+  PostMessageW(start, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(start, WM_CHAR, L'\r', 1);
+  PostMessageW(start, WM_KEYUP, VK_RETURN, 0xC0000001);
+  // A harvest of the empty URL box would show its message at once.
+  Sleep(1500);
+  Check(MessageBoxUp(program.process.dwProcessId) == nullptr, "Enter on Start starts no harvest");
+  Check(type() == BS_PUSHBUTTON, "Start stays an ordinary push button");
+}
+
+int FirstVisibleLine(HWND resultBox) {
+  return static_cast<int>(SendMessageW(resultBox, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+
+// Harvests `url` and waits until the result box holds `lines` lines.
+bool HarvestLines(HWND urlBox, HWND start, HWND resultBox, const std::string& url, int lines) {
+  SetUrl(urlBox, url);
+  PostMessageW(start, BM_CLICK, 0, 0);
+  return WaitFor([&] { return SendMessageW(resultBox, EM_GETLINECOUNT, 0, 0) == lines + 1; });
+}
+
+// The result box shows its newest line as lines arrive; scrolled up, it stays where it is.
+void CheckFollowing(HWND urlBox, HWND start, HWND resultBox, PageServer& server) {
+  SendMessageW(resultBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  Check(HarvestLines(urlBox, start, resultBox, server.Url("/many"), 200), "200 lines arrive");
+  const int followed = FirstVisibleLine(resultBox);
+  Check(followed > 0,
+        "the box scrolled on to its newest lines, first visible line " + std::to_string(followed));
+  SendMessageW(resultBox, WM_VSCROLL, SB_TOP, 0);  // the user scrolls up to read
+  Check(FirstVisibleLine(resultBox) == 0, "scrolled up to the first line");
+  Check(HarvestLines(urlBox, start, resultBox, server.Url("/many"), 400), "200 more lines arrive");
+  Check(FirstVisibleLine(resultBox) == 0, "scrolled up, the box stays where the user is, got " +
+                                              std::to_string(FirstVisibleLine(resultBox)));
+  SendMessageW(resultBox, WM_VSCROLL, SB_BOTTOM, 0);  // back at the end
+  Check(HarvestLines(urlBox, start, resultBox, server.Url("/many"), 600), "200 more lines arrive");
+  Check(FirstVisibleLine(resultBox) > followed + 200,
+        "back at the end, the box follows its newest lines again, first visible line " +
+            std::to_string(FirstVisibleLine(resultBox)));
+}
+
+HCURSOR CurrentCursor() {
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
+// While a harvest waits for its page, the pointer over the window shows another cursor than
+// before (the arrow with the hourglass), and the same as before once the harvest has ended.
+void CheckBusyCursor(HWND window, HWND urlBox, HWND start, HWND resultBox, PageServer& server) {
+  RECT place;
+  GetWindowRect(start, &place);
+  SetForegroundWindow(window);
+  SetCursorPos((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+  Sleep(300);
+  const HCURSOR before = CurrentCursor();
+  SendMessageW(resultBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+  const int held = server.HeldRequests();
+  SetUrl(urlBox, server.Url("/held"));
+  PostMessageW(start, BM_CLICK, 0, 0);
+  Check(WaitFor([&] { return server.HeldRequests() > held; }), "the held page is asked for");
+  const bool changed = WaitFor([&] { return CurrentCursor() != before; });
+  const HCURSOR during = CurrentCursor();
+  std::printf("cursors: before %p, while busy %p\n", static_cast<void*>(before),
+              static_cast<void*>(during));
+  Check(changed, "the cursor over the window changes while the harvest runs");
+  server.Release();
+  Check(
+      WaitFor([&] { return TextOf(resultBox) == L"sales@example.com\r\nsupport@example.org\r\n"; }),
+      "the held page's addresses arrive");
+  Check(WaitFor([&] { return CurrentCursor() == before; }),
+        "the cursor is the window's own again once the harvest has ended");
+}
+
+void RunReasonsKeysScrollAndBusy(const std::wstring& program_path, PageServer& server) {
+  Program program;
+  if (!Start(program_path, program)) {
+    Check(false, "vantrel.exe starts once more");
+    return;
+  }
+  const std::vector<HWND> controls = Controls(program.window);
+  if (controls.size() != 5) {
+    Check(false, "five controls");
+    return;
+  }
+  HWND resultBox = controls[2];
+  HWND urlBox = controls[3];
+  HWND start = controls[4];
+  CheckReasons(program, urlBox, start, resultBox, server);
+  CheckNoDefaultButton(program, program.window, urlBox, start);
+  CheckFollowing(urlBox, start, resultBox, server);
+  CheckBusyCursor(program.window, urlBox, start, resultBox, server);
+  PostMessageW(program.window, WM_CLOSE, 0, 0);
+  const long status = ExitStatus(program);
+  Check(status == 0, "closing the window ends with status 0, got " + std::to_string(status));
+  CloseHandle(program.process.hThread);
+  CloseHandle(program.process.hProcess);
+}
+
 std::wstring DefaultProgramPath() {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -395,6 +621,7 @@ int main(int argc, char** argv) {
         "<html><body><p>Write to sales@example.com, or to support@example.org for help.</p>"
         "<p>Not x\xC2\xB2@y.com</p></body></html>");
     RunHarvestAboutAndClose(programPath, server);
+    RunReasonsKeysScrollAndBusy(programPath, server);
     RunCloseWhileHarvestWaits(programPath, server);
   }
   WSACleanup();
