@@ -110,7 +110,8 @@ FoundMatches RegexObject::MatchTextsOf(const Text& pattern, Text&& subject,
   if (!asciiBytes) {
     if (bytes == SubjectBytes::kAsciiSafe) {
       return FoundMatches::Failed(
-          "the pattern is not shown to match ASCII alone, and these bytes are no code-page 936 text");
+          "the pattern is not shown to match ASCII alone, and these bytes are no code-page 936 "
+          "text");
     }
     if (!regex.RunOver(Shared(new Subject(prepared == Prepared::kImage
                                               ? Subject::WithImage(std::move(subject))
