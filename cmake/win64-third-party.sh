@@ -6,7 +6,7 @@
 # install prefix; all libraries are static, for x86_64-w64-mingw32 with POSIX threads.
 
 # Debian source package names, in build order.
-VANTREL_WIN64_SOURCES=(pcre2 curl re2 googletest)
+VANTREL_WIN64_SOURCES=(zlib pcre2 curl re2 googletest)
 
 third_party_cmake() {
   local src=$1 build=$2 prefix=$3
@@ -29,6 +29,18 @@ add_pc_cflag() {
   grep -q -- "$2" "$1" || sed -i "s|^Cflags: \(.*\)$|Cflags: \1 $2|" "$1"
 }
 
+# zlib, static, through its own configure script (its CMake build would also make a DLL that
+# curl's search could pick): libcurl decodes gzip and deflate bodies with it, and the tests make
+# such bodies with it.
+build_zlib() {
+  local src=$1 build=$2 prefix=$3
+  cp -a "$src" "$build"
+  (cd "$build" &&
+    CHOST=x86_64-w64-mingw32 CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-ar \
+      RANLIB=x86_64-w64-mingw32-ranlib CFLAGS=-O2 ./configure --static --prefix="$prefix" &&
+    make libz.a && make install) >"$build.build.log" 2>&1 || { tail -50 "$build.build.log" >&2; return 1; }
+}
+
 # PCRE2, 16-bit code units only (the general regex engine works on UTF-16), with JIT.
 build_pcre2() {
   third_party_cmake "$1" "$2" "$3" \
@@ -41,7 +53,9 @@ build_pcre2() {
 }
 
 # curl: HTTP and HTTPS only, TLS through Schannel (the Windows certificate store), cookies and
-# proxies kept; no other TLS library, no compression, IDN, PSL or SSH libraries.
+# proxies kept, gzip and deflate bodies decoded with the zlib above; no other TLS library, no
+# brotli or zstd, no IDN (net/ turns international names into punycode itself), PSL or SSH
+# libraries.
 build_curl() {
   third_party_cmake "$1" "$2" "$3" \
     -DBUILD_CURL_EXE=OFF -DENABLE_MANUAL=OFF \
@@ -49,14 +63,15 @@ build_curl() {
     -DCURL_ENABLE_SSL=ON -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF \
     -DCURL_USE_MBEDTLS=OFF -DCURL_USE_BEARSSL=OFF -DCURL_USE_WOLFSSL=OFF -DCURL_USE_NSS=OFF \
     -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none \
-    -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
+    -DCURL_ZLIB=ON -DZLIB_INCLUDE_DIR="$3/include" -DZLIB_LIBRARY="$3/lib/libz.a" \
+    -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DUSE_NGHTTP2=OFF \
     -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DCURL_USE_LIBPSL=OFF \
     -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBSSH=OFF -DCURL_USE_GSSAPI=OFF \
     -DENABLE_UNIX_SOCKETS=OFF -DPICKY_COMPILER=OFF
   # Its pkg-config file lists the compiler's own runtime libraries as well (an import library of
   # winpthread among them, which would defeat the static link); keep only what curl itself needs.
   sed -i -e 's|^Libs:.*|Libs: -L${libdir} -lcurl|' \
-    -e 's|^Libs.private:.*|Libs.private: -lws2_32 -lcrypt32 -lbcrypt -ladvapi32|' \
+    -e 's|^Libs.private:.*|Libs.private: -lz -lws2_32 -lcrypt32 -lbcrypt -ladvapi32|' \
     "$3/lib/pkgconfig/libcurl.pc"
   add_pc_cflag "$3/lib/pkgconfig/libcurl.pc" -DCURL_STATICLIB
 }

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "net/cookies.h"
+#include "net/fetch_address.h"
 #include "net/marker.h"
 #include "net/url.h"
 #include "text/text_ops.h"
@@ -51,6 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(path == "/" || (path.size() <= text.size() &&
                         std::string_view(text).substr(text.size() - path.size()) == path));
   (void)UrlGetPort(text);
+
+  // The harvest's reading of an address: what it sends is printable ASCII, holds no fragment, no
+  // credentials and no blank, and names a host and a port in range.
+  const StepResult<FetchAddress> address = ReadFetchAddress(text);
+  if (address.ok()) {
+    const FetchAddress& read = address.value();
+    const std::string url = read.Url();
+    for (const char c : url) Check(c > 0x20 && c < 0x7F && c != '#');
+    Check(!read.host.empty() && read.host.find_first_of("@/?#") == std::string::npos);
+    Check(read.port >= 1 && read.port <= 65535);
+    Check(!read.path.empty() && read.path[0] == '/');
+  } else {
+    Check(!address.error().text.empty());
+  }
 
   // Marker extraction: a non-empty result stands in the text between the two markers.
   if (!Contains(start, "#") && !Contains(end, "#")) {

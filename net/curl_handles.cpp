@@ -49,12 +49,17 @@ bool InitCurlOnce() {
   return State().initialised;
 }
 
+bool AppendLine(HeaderList& list, const char* line) {
+  curl_slist* head = curl_slist_append(list.get(), line);
+  if (head == nullptr) return false;  // `list` still owns what was built
+  if (!list) list.reset(head);
+  return true;
+}
+
 std::optional<HeaderList> CurlList(const std::vector<std::string>& lines) {
   HeaderList list;
   for (const std::string& line : lines) {
-    curl_slist* head = curl_slist_append(list.get(), line.c_str());
-    if (head == nullptr) return std::nullopt;  // `list` still owns what was built
-    if (!list) list.reset(head);
+    if (!AppendLine(list, line.c_str())) return std::nullopt;
   }
   return list;
 }

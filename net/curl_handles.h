@@ -26,6 +26,9 @@ using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 using HeaderList = std::unique_ptr<curl_slist, SlistCleanup>;
 using UrlHandle = std::unique_ptr<CURLU, UrlCleanup>;
 
+// Appends a copy of `line` to `list`; false when libcurl could not (the list is as it was).
+bool AppendLine(HeaderList& list, const char* line);
+
 // `lines` as one of libcurl's string lists (null when `lines` is empty); none when it could not be
 // built.
 std::optional<HeaderList> CurlList(const std::vector<std::string>& lines);

@@ -5,9 +5,11 @@
 
 #include "net/cookies.h"
 #include "net/curl_handles.h"
+#include "net/fetch_address.h"
 #include "net/header_block.h"
 #include "net/prepared_request.h"
 #include "net/request_run.h"
+#include "net/step_result.h"
 #include "net/transfer.h"
 #include "net/url.h"
 #include "text/text_chars.h"
@@ -28,27 +30,47 @@ Text RawHeaderText(const RequestResult& result) {
   return BlankText(static_cast<int>(kRawHeaderBuffer));
 }
 
-PreparedRequest Prepare(const FetchRequest& request) {
-  PreparedRequest prepared;
+// Host, port, path and credentials as the harvest reads the address (FetchRequest::urlAsTyped).
+StepResult<Text> ReadAsTyped(const FetchRequest& request, PreparedRequest& prepared) {
+  StepResult<FetchAddress> address = ReadFetchAddress(
+      request.url, request.urlInUtf8 ? AddressText::kUtf8 : AddressText::kCodePage936);
+  if (!address.ok()) return address.error();
+  FetchAddress& read = address.value();
+  Text url = MakeText(read.Url());
+  prepared.host = MakeText(read.host);
+  prepared.secure = read.secure;
+  prepared.port = read.port;
+  prepared.path = std::move(read.path);
+  if (read.credentials) prepared.credentials = Credentials{read.user, read.password};
+  return url;
+}
+
+// The request as the exchange takes it, and the URL the Referer line carries; a failure when the
+// address cannot be read.
+StepResult<Text> Prepare(const FetchRequest& request, PreparedRequest& prepared) {
   prepared.url = request.url;
   prepared.agent = UserAgentFor(request.headers);
+  prepared.verb = request.verb;
+  prepared.sendBody = request.sendBody;
+  prepared.useProcessCookies = !request.cookies.has_value();
+  prepared.followRedirects = !request.noRedirect;
+  prepared.proxy = request.proxy;
+  prepared.proxyRules = request.proxyRules;
+  prepared.decodeContent = request.decodeContent;
+  if (request.progress) prepared.progress = &request.progress;
+  prepared.maxBody = BodyBound(request.maxBodyBytes);
+  prepared.bodyAsText = request.bodyAsText;
+  prepared.bounded = request.bounded;
+  prepared.maxTime = request.maxTime;
+  prepared.connectTimeout = request.connectTimeout;
+  if (request.urlAsTyped) return ReadAsTyped(request, prepared);
   prepared.host = UrlGetDomain(request.url);
   prepared.secure = ToLowerCase(TextLeft(request.url, 5)) == "https";
   prepared.port = UrlGetPort(request.url);
   // No port, or port 0, in the URL: the scheme's own.
   if (prepared.port == 0) prepared.port = prepared.secure ? 443 : 80;
   prepared.path = UrlGetPath(request.url);
-  prepared.verb = request.verb;
-  prepared.sendBody = request.sendBody;
-  prepared.useProcessCookies = !request.cookies.has_value();
-  prepared.followRedirects = !request.noRedirect;
-  prepared.proxy = request.proxy;
-  prepared.maxBody = BodyBound(request.maxBodyBytes);
-  prepared.bodyAsText = request.bodyAsText;
-  prepared.bounded = request.bounded;
-  prepared.maxTime = request.maxTime;
-  prepared.connectTimeout = request.connectTimeout;
-  return prepared;
+  return request.url;
 }
 
 // The values read back from the response block: the redirect target and the cookies.
@@ -74,15 +96,21 @@ FetchOutcome Fetch(FetchRequest request) {
     return none;
   }
 
-  PreparedRequest prepared = Prepare(request);
-  AppendDefaultHeaders(request.headers, request.url, request.cookies.value_or(Text()));
-  if (request.sendBody && request.postBytes.empty()) {
-    request.postBytes = TextToBytes(request.postText);
+  PreparedRequest prepared;
+  const StepResult<Text> referer = Prepare(request, prepared);
+  RequestResult result;
+  if (referer.ok()) {
+    AppendDefaultHeaders(request.headers, referer.value(), request.cookies.value_or(Text()));
+    if (request.sendBody && request.postBytes.empty()) {
+      request.postBytes = TextToBytes(request.postText);
+    }
+    prepared.body = &request.postBytes;
+    prepared.lines = HeaderLines(request.headers);
+    result = RunRequest(prepared);
+  } else {
+    // The address could not be read: nothing was sent, and no URL stands for it.
+    result.outcome = Failed(FetchOutcome{}, referer.error());
   }
-  prepared.body = &request.postBytes;
-  prepared.lines = HeaderLines(request.headers);
-
-  RequestResult result = RunRequest(prepared);
   FetchOutcome outcome = std::move(result.outcome);
   outcome.rawHeaders = RawHeaderText(result);
   ReadResponseBlock(request, outcome);

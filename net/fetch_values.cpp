@@ -58,11 +58,17 @@ std::string DescribeTransfer(const FetchOutcome& outcome) {
 
 }  // namespace
 
+bool StalledInBody(const FetchOutcome& outcome) {
+  return outcome.error == FetchError::kTimeout && outcome.httpStatus != 0 &&
+         (outcome.cause == FetchCause::kStalled || outcome.cause == FetchCause::kTooSlow);
+}
+
 std::string DescribeFailure(const FetchOutcome& outcome) {
   switch (outcome.error) {
     case FetchError::kNone:
       return {};
     case FetchError::kBadUrl:
+      if (outcome.finalUrl.empty()) return outcome.errorText;
       return "cannot fetch " + outcome.finalUrl + ": " + outcome.errorText;
     case FetchError::kResolve:
       if (!outcome.proxy.empty()) return "cannot resolve the proxy host of " + outcome.proxy;

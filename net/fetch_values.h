@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,25 @@
 namespace vantrel {
 
 enum class HttpVerb { kGet, kPost };
+
+// The proxies of a request as curl's command line takes them (net/proxy_rules.h): `forAll` (its
+// -x) for every request, else the one for the request's scheme (http_proxy, https_proxy), else
+// `fallback` (all_proxy); none of them for a host that `noProxy` names (--noproxy, no_proxy).
+// Each is "[scheme://][user:password@]host[:port]"; empty: none.
+struct ProxyRules {
+  std::string forAll;
+  std::string forHttp;
+  std::string forHttps;
+  std::string fallback;
+  std::string noProxy;  // "*", or host names, domains and IP addresses separated by commas
+};
+
+// How far a transfer has come, for a caller that shows it.
+struct FetchProgress {
+  std::int64_t bytes = 0;  // body bytes received so far in this response, as they came
+  std::int64_t total = 0;  // the size the response announced; 0: not known
+  double seconds = 0;      // since the call began
+};
 
 // WebVisit's input arguments (see net/web_visit.h for each one's meaning).
 struct FetchRequest {
@@ -47,6 +67,25 @@ struct FetchRequest {
   std::optional<std::chrono::milliseconds> maxTime;
   // How long connecting may take, instead of the settings' connectTimeout.
   std::optional<std::chrono::milliseconds> connectTimeout;
+
+  // The harvest road's own ways; WebVisit's requests use none of them.
+  // `url` is read as a person types it (net/fetch_address.h), not as WebVisit reads it: blanks
+  // around it dropped, the fragment never sent, "user:password@" sent as Basic credentials to
+  // that host only, IPv6 literals and international names understood, schemes other than http
+  // and https refused; the Referer line carries the address as read.
+  bool urlAsTyped = false;
+  // With urlAsTyped: `url` holds UTF-8 (the command line's argument as given), not code page 936.
+  bool urlInUtf8 = false;
+  // The proxies to go through (this replaces `proxy`); none: a direct connection.
+  std::optional<ProxyRules> proxyRules;
+  // A body the server compressed without being asked (Content-Encoding gzip, deflate, and br
+  // where libcurl has it) arrives decoded, as a browser shows it; maxBodyBytes bounds the decoded
+  // bytes. No Accept-Encoding line is added to the request. A body in an encoding libcurl does not
+  // know arrives as it came (the request goes again without decoding), as a browser shows it; one
+  // that cannot be decoded fails (kTransfer).
+  bool decodeContent = false;
+  // Called from the transfer, on the calling thread, every so often while a response arrives.
+  std::function<void(const FetchProgress&)> progress;
 };
 
 enum class FetchError {
@@ -106,10 +145,16 @@ struct FetchOutcome {
   bool ok() const { return error == FetchError::kNone; }
 };
 
+// The transfer stalled, or broke the low-speed rule, after the final response had begun: the
+// outcome fails, and its body is what arrived by then.
+bool StalledInBody(const FetchOutcome& outcome);
+
 // One line for a person about a failed fetch: "cannot connect to 127.0.0.1 port 1: Connection
 // refused", "certificate not trusted for example.test", "cannot resolve host nosuch.test",
 // "the transfer from 127.0.0.1 port 80 was too slow: ...", "too many redirects ..."; a connection
-// or name failure through a proxy names the proxy. Empty when outcome.ok().
+// or name failure through a proxy names the proxy; an address that could not be read
+// (FetchRequest::urlAsTyped, finalUrl empty) gives the reason alone ("only http and https
+// addresses can be fetched"). Empty when outcome.ok().
 std::string DescribeFailure(const FetchOutcome& outcome);
 
 }  // namespace vantrel

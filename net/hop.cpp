@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "net/curl_handles.h"
+#include "net/fetch_address.h"
 #include "net/header_block.h"
 #include "text/text_chars.h"
 #include "text/text_ops.h"
@@ -15,36 +16,20 @@
 namespace vantrel {
 namespace {
 
-// The object name as it goes into the request line: bytes that cannot stand there (blank,
-// control bytes, bytes of 0x80 and above) percent-encoded, every other byte as written.
-std::string RequestTarget(const Text& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string target;
-  target.reserve(path.size());
-  for (const char c : path) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b <= 0x20 || b >= 0x7F) {
-      target += '%';
-      target += kHex[b >> 4];
-      target += kHex[b & 0x0F];
-    } else {
-      target += c;
-    }
-  }
-  return target;
-}
-
-// A host that can be asked for by name: letters, digits, '-', '.' and '_' only. Anything else
-// (user information, brackets, a query glued to the host, non-ASCII bytes) cannot be resolved,
-// and must not be read by the URL parser as something other than a host.
+// A host that can be asked for by name: letters, digits, '-', '.' and '_' only, or an IPv6
+// literal in brackets (which only the harvest's reading of an address gives). Anything else
+// (user information, a lone bracket, a query glued to the host, non-ASCII bytes) cannot be
+// resolved, and must not be read by the URL parser as something other than a host.
 bool IsPlainHost(const Text& host) {
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+    return std::all_of(host.begin() + 1, host.end() - 1, [](char c) {
+      return IsAsciiDigit(c) || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f') || c == ':' ||
+             c == '.';
+    });
+  }
   if (host.empty()) return false;
   return std::all_of(host.begin(), host.end(),
                      [](char c) { return IsAsciiAlnum(c) || c == '-' || c == '.' || c == '_'; });
-}
-
-bool Proxied(const PreparedRequest& request, const Hop& hop) {
-  return request.proxy && !request.proxy->empty() && !hop.secure;
 }
 
 // The scheme, host and port of an absolute URL, lower-cased; the port is the scheme's own when
@@ -91,12 +76,12 @@ StepResult<Hop> FirstHop(const PreparedRequest& request) {
   hop.sendBody = request.sendBody;
   const std::string scheme = request.secure ? "https" : "http";
   const bool defaultPort = hop.port == (request.secure ? 443 : 80);
-  const std::string authority = hop.host + (defaultPort ? "" : ":" + std::to_string(hop.port));
-  hop.url = scheme + "://" + hop.host + ":" + std::to_string(hop.port) + "/";
+  const std::string port = std::to_string(hop.port);
+  std::string authority = hop.host;
+  if (!defaultPort) authority.append(":").append(port);
+  hop.url = scheme + "://" + hop.host + ":" + port + "/";
   hop.target = RequestTarget(request.path);
   hop.shown = scheme + "://" + authority + hop.target;
-  // Through a proxy the request line carries the absolute form of the target.
-  if (Proxied(request, hop)) hop.target = hop.shown;
   return hop;
 }
 
@@ -126,14 +111,18 @@ StepResult<Hop> NextHop(const Hop& hop, const Hop& first, const Redirect& redire
   return following;
 }
 
-StepResult<std::string> ProxyFor(const PreparedRequest& request, const Hop& hop) {
-  if (!Proxied(request, hop)) return std::string();
+StepResult<ChosenProxy> ProxyFor(const PreparedRequest& request, const Hop& hop) {
+  if (request.proxyRules) return ChooseProxy(*request.proxyRules, hop.secure, hop.host);
+  if (!request.proxy || request.proxy->empty() || hop.secure) return ChosenProxy{};
   const std::string_view given = View(*request.proxy);
-  if (given.find("://") == std::string_view::npos) return "http://" + std::string(given);
+  if (given.find("://") == std::string_view::npos) {
+    const std::string url = "http://" + std::string(given);
+    return ChosenProxy{url, url, true};
+  }
   if (!StartsWithNoCase(given, "http://")) {
     return StepFailure{FetchError::kBadUrl, "not an HTTP proxy: " + std::string(given)};
   }
-  return std::string(given);
+  return ChosenProxy{std::string(given), std::string(given), true};
 }
 
 }  // namespace vantrel

@@ -7,6 +7,7 @@
 
 #include "net/fetch_values.h"
 #include "net/prepared_request.h"
+#include "net/proxy_rules.h"
 #include "net/step_result.h"
 
 namespace vantrel {
@@ -21,7 +22,9 @@ struct Hop {
   bool secure = false;
   HttpVerb verb = HttpVerb::kGet;
   bool sendBody = false;
-  bool forOtherHost = false;  // the caller's Cookie and Authorization lines stay behind
+  // Another server than the first hop's: the caller's Cookie and Authorization lines and the
+  // address's credentials stay behind.
+  bool forOtherHost = false;
 };
 
 // The request's first hop; a failure (kBadUrl) when the URL names no host or port that can be
@@ -38,9 +41,10 @@ struct Redirect {
 // not be followed: redirects go to http and https only, never from https down to http.
 StepResult<Hop> NextHop(const Hop& hop, const Hop& first, const Redirect& redirect);
 
-// The proxy for `hop` as libcurl takes it; empty: direct. Only http requests go through the
-// proxy; https ones and an empty proxy go direct. A failure (kBadUrl) when it is not an HTTP proxy.
-StepResult<std::string> ProxyFor(const PreparedRequest& request, const Hop& hop);
+// The proxy for `hop`; its url empty: direct. Under the request's proxy rules, the one they
+// choose (net/proxy_rules.h). Otherwise WebVisit's proxy: only http requests go through it, https
+// ones and an empty proxy go direct; a failure (kBadUrl) when it is not an HTTP proxy.
+StepResult<ChosenProxy> ProxyFor(const PreparedRequest& request, const Hop& hop);
 
 }  // namespace vantrel
 

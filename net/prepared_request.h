@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,20 @@
 
 namespace vantrel {
 
+// Basic credentials for the request's own server.
+struct Credentials {
+  std::string user;
+  std::string password;
+};
+
 struct PreparedRequest {
   Text url;   // as the caller wrote it
   Text host;  // lower case, no port
   int port = 0;
   bool secure = false;
   Text path;  // the object name as the URL writes it
+  // Sent to the first hop's server, and to no other (FetchRequest::urlAsTyped).
+  std::optional<Credentials> credentials;
   HttpVerb verb = HttpVerb::kGet;
   bool sendBody = false;
   const Bytes* body = nullptr;     // sent when sendBody
@@ -27,6 +36,9 @@ struct PreparedRequest {
   bool useProcessCookies = false;
   bool followRedirects = true;
   std::optional<Text> proxy;  // see FetchRequest
+  std::optional<ProxyRules> proxyRules;
+  bool decodeContent = false;
+  const std::function<void(const FetchProgress&)>* progress = nullptr;  // null: none
   std::size_t maxBody = 0;
   bool bodyAsText = false;
   bool bounded = false;  // see FetchRequest

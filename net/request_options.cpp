@@ -20,7 +20,7 @@ std::optional<HeaderList> ConnectToList(const std::vector<LoopbackRoute>& routes
 
 }  // namespace
 
-bool SetupEasy(CURL* easy, Exchange& exchange, bool useProcessCookies,
+bool SetupEasy(CURL* easy, Exchange& exchange, bool useProcessCookies, bool decodeContent,
                const FetchSettings& settings) {
   std::optional<HeaderList> routes = ConnectToList(settings.loopbackRoutes);
   if (!routes) return false;
@@ -34,13 +34,15 @@ bool SetupEasy(CURL* easy, Exchange& exchange, bool useProcessCookies,
       .Set(CURLOPT_USERAGENT, static_cast<const char*>(nullptr))
       .Set(CURLOPT_NOPROXY, "")  // never from the environment
       .Set(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP))
-      .Set(CURLOPT_PROXYPORT, 80L)
       .Set(CURLOPT_SSL_VERIFYPEER, 1L)
       .Set(CURLOPT_SSL_VERIFYHOST, 2L)
       .Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(exchange.call.connectTimeout.count()))
       .Set(CURLOPT_BUFFERSIZE, kReadBuffer)
       .Set(CURLOPT_CONNECT_TO, exchange.call.loopbackRoutes.get());
   if (!settings.trustedCaFile.empty()) options.Set(CURLOPT_CAINFO, settings.trustedCaFile.c_str());
+  // Every encoding libcurl can decode; the Accept-Encoding line it would send stays out (see
+  // PerformHop).
+  if (decodeContent) options.Set(CURLOPT_ACCEPT_ENCODING, "");
   AttachCallbacks(options, exchange);
   CURLSH* share = useProcessCookies ? ProcessCookieShare() : nullptr;
   if (share != nullptr) {
@@ -49,14 +51,20 @@ bool SetupEasy(CURL* easy, Exchange& exchange, bool useProcessCookies,
   return options.ok();
 }
 
-void SetupHop(EasyOptions& options, const Hop& hop, const std::string& proxyUrl, const Bytes& body,
-              curl_slist* headerList, std::chrono::milliseconds timeLimit) {
+void SetupHop(EasyOptions& options, const Hop& hop, const HopSettings& settings) {
+  const bool absolute = settings.proxy.http && !hop.secure && !hop.target.empty();
+  const std::string& target = absolute ? hop.shown : hop.target;
+  const Credentials* credentials = settings.credentials;
   options.Set(CURLOPT_URL, hop.url.c_str())
-      .Set(CURLOPT_REQUEST_TARGET, hop.target.empty() ? nullptr : hop.target.c_str())
-      .Set(CURLOPT_HTTPHEADER, headerList)
-      .Set(CURLOPT_PROXY, proxyUrl.c_str())
-      .Set(CURLOPT_TIMEOUT_MS, static_cast<long>(timeLimit.count()));
+      .Set(CURLOPT_REQUEST_TARGET, target.empty() ? nullptr : target.c_str())
+      .Set(CURLOPT_HTTPHEADER, settings.headerList)
+      .Set(CURLOPT_PROXY, settings.proxy.url.c_str())
+      .Set(CURLOPT_PROXYPORT, settings.proxyPort)
+      .Set(CURLOPT_USERNAME, credentials ? credentials->user.c_str() : nullptr)
+      .Set(CURLOPT_PASSWORD, credentials ? credentials->password.c_str() : nullptr)
+      .Set(CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeLimit.count()));
   if (hop.sendBody) {
+    const Bytes& body = settings.body;
     const char* data = body.empty() ? "" : reinterpret_cast<const char*>(body.data());
     options.Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()))
         .Set(CURLOPT_POSTFIELDS, data)

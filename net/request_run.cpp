@@ -63,6 +63,7 @@ CallState CallFor(CURL* easy, const PreparedRequest& request, const FetchSetting
   call.bodyAsText = request.bodyAsText;
   call.stallTimeout = settings.stallTimeout;
   call.connectTimeout = request.connectTimeout.value_or(settings.connectTimeout);
+  call.progress = request.progress;
   if (request.bounded) {
     call.lowSpeedBytes = settings.lowSpeedBytes;
     call.lowSpeedWindow = settings.lowSpeedWindow;
@@ -105,6 +106,25 @@ FetchOutcome Ended(CURL* easy, CURLcode code, const Exchange& exchange, FetchOut
   return outcome;
 }
 
+// The response named a Content-Encoding libcurl does not know ("utf-8", as some servers write).
+bool IsUnknownEncoding(CURLcode code, const HopState& hop) {
+  return code == CURLE_BAD_CONTENT_ENCODING &&
+         std::string_view(hop.errorBuffer).starts_with("Unrecognized content encoding");
+}
+
+// Sends the hop's request again with decoding off, for a body in an encoding libcurl does not
+// know: a browser shows such a body as it came. Decoding is on again for the next hop.
+CURLcode PerformWithoutDecoding(CURL* easy, Exchange& exchange, std::chrono::milliseconds limit) {
+  exchange.hop = HopState{};
+  exchange.hop.timeLimit = limit;
+  EasyOptions options(easy);
+  options.Set(CURLOPT_HTTP_CONTENT_DECODING, 0L)
+      .Set(CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
+  const CURLcode code = options.ok() ? curl_easy_perform(easy) : CURLE_BAD_CONTENT_ENCODING;
+  curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+  return code;
+}
+
 // Sends one hop's request and reads its response. The outcome fails when no final response came
 // (exchange.hop.haveFinal false); a transfer that fails after a complete header block (a reset or
 // stall in the body) still has its response, the headers and whatever body came, and the error
@@ -113,11 +133,16 @@ FetchOutcome PerformHop(CURL* easy, const PreparedRequest& request, const Hop& h
                         Exchange& exchange) {
   exchange.hop = HopState{};
   FetchOutcome outcome = OutcomeFor(hop);
-  StepResult<std::string> proxy = ProxyFor(request, hop);
+  StepResult<ChosenProxy> proxy = ProxyFor(request, hop);
   if (!proxy.ok()) return Failed(std::move(outcome), proxy.error());
-  outcome.proxy = proxy.value();
+  outcome.proxy = proxy.value().shown;
   std::optional<HeaderList> headerList =
       BuildHeaderList(request.lines, request.agent, hop.forOtherHost);
+  // With decoding on, libcurl would add an Accept-Encoding line; the empty line of that name
+  // keeps the request as it was.
+  if (headerList && request.decodeContent && !AppendLine(*headerList, "Accept-Encoding:")) {
+    headerList.reset();
+  }
   if (!headerList) {
     return Failed(std::move(outcome),
                   {FetchError::kOther, "out of memory for the request headers"});
@@ -125,12 +150,22 @@ FetchOutcome PerformHop(CURL* easy, const PreparedRequest& request, const Hop& h
   const StepResult<std::chrono::milliseconds> timeLimit = HopTimeLimit(exchange.call);
   if (!timeLimit.ok()) return Failed(std::move(outcome), timeLimit.error());
   exchange.hop.timeLimit = timeLimit.value();
+  HopSettings settings{proxy.value(),     request.proxyRules ? 0L : 80L,
+                       *request.body,     headerList->get(),
+                       timeLimit.value(), nullptr};
+  if (request.credentials && !hop.forOtherHost) settings.credentials = &*request.credentials;
   EasyOptions options(easy);
-  SetupHop(options, hop, proxy.value(), *request.body, headerList->get(), timeLimit.value());
+  SetupHop(options, hop, settings);
   if (!options.ok()) {
     return Failed(std::move(outcome), {FetchError::kOther, "libcurl refused a request setting"});
   }
-  return Ended(easy, curl_easy_perform(easy), exchange, std::move(outcome));
+  CURLcode code = curl_easy_perform(easy);
+  if (request.decodeContent && IsUnknownEncoding(code, exchange.hop)) {
+    const StepResult<std::chrono::milliseconds> left = HopTimeLimit(exchange.call);
+    if (!left.ok()) return Failed(std::move(outcome), left.error());
+    code = PerformWithoutDecoding(easy, exchange, left.value());
+  }
+  return Ended(easy, code, exchange, std::move(outcome));
 }
 
 bool IsRedirect(long status) {
@@ -187,7 +222,8 @@ RequestResult RunRequest(const PreparedRequest& request) {
   EasyHandle easy(curl_easy_init());
   const FetchSettings settings = CurrentFetchSettings();
   Exchange exchange{CallFor(easy.get(), request, settings), HopState{}};
-  if (!easy || !SetupEasy(easy.get(), exchange, request.useProcessCookies, settings)) {
+  if (!easy || !SetupEasy(easy.get(), exchange, request.useProcessCookies, request.decodeContent,
+                          settings)) {
     return WithoutResponse(Failed(OutcomeFor(first.value()),
                                   {FetchError::kOther, "libcurl could not set up a request"}));
   }

@@ -126,9 +126,15 @@ bool TooSlow(const CallState& call, HopState& hop, TransferClock::time_point now
   return elapsed >= call.lowSpeedWindow;
 }
 
-int OnProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+int OnProgress(void* context, curl_off_t total, curl_off_t received, curl_off_t,
+               curl_off_t uploaded) {
   auto& exchange = *static_cast<Exchange*>(context);
   HopState& hop = exchange.hop;
+  const CallState& call = exchange.call;
+  if (call.progress != nullptr) {
+    const std::chrono::duration<double> seconds = TransferClock::now() - call.start;
+    (*call.progress)(FetchProgress{received, total, seconds.count()});
+  }
   if (uploaded > hop.lastUploaded) {
     Moved(hop, static_cast<std::uint64_t>(uploaded - hop.lastUploaded));
   }

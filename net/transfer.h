@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,9 @@ struct CallState {
   std::chrono::seconds lowSpeedWindow{0};
   std::optional<TransferClock::time_point> deadline;  // the call ends then
   HeaderList loopbackRoutes;                          // libcurl's CURLOPT_CONNECT_TO list
+  // Told how the body comes along, from the progress callback; null: nobody.
+  const std::function<void(const FetchProgress&)>* progress = nullptr;
+  TransferClock::time_point start = TransferClock::now();
 };
 
 // What one hop gathers; each hop starts from a fresh value.

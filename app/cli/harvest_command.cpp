@@ -1,14 +1,20 @@
 #include "app/cli/harvest_command.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "app/cli/harvest_console.h"
 #include "app/cli/harvest_input.h"
 #include "app/cli/harvest_output.h"
+#include "app/cli/harvest_progress.h"
+#include "app/cli/harvest_proxies.h"
 #include "app/harvest/page_harvest.h"
 #include "text/codepage.h"
 #include "text/text_chars.h"
@@ -58,7 +64,7 @@ std::string OutcomeLine(const InputRun& run, const Input& input, const PageHarve
     line = run.argument + (input.kind() == Input::Kind::kFile ? ": file" : ": standard input");
   }
   line += ", " + std::to_string(page.bodyBytes) + " bytes";
-  if (page.cut || outcome.cutByTime) line += " (cut)";
+  if (page.cut || outcome.cutByTime || StalledInBody(outcome)) line += " (cut)";
   if (page.charset.encoding != nullptr) {  // none for a file that could not be read
     const std::string source =
         page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
@@ -96,6 +102,10 @@ int TakeAddresses(const InputRun& run, const std::vector<Text>& addresses) {
 int ListAddresses(const InputRun& run, const PageHarvest& page) {
   const FetchOutcome& outcome = page.outcome;
   const std::string bytes = std::to_string(page.bodyBytes) + " bytes";
+  if (StalledInBody(outcome)) {
+    Say(run, DescribeFailure(outcome) + "; the page was cut at " + bytes +
+                 ", addresses after that are not listed");
+  }
   if (page.cut) {
     Say(run,
         "the page was cut at " + bytes + " (--max-bytes); addresses after that are not listed");
@@ -135,46 +145,102 @@ std::optional<PageHarvest> HarvestSaved(const InputRun& run, const Input& input,
   return HarvestSavedPage(saved.TakeBytes(), cut, run.command.page);
 }
 
-// Harvests one input; returns the number of addresses taken.
-int HarvestInput(const InputRun& run, std::FILE* in) {
+// Says why a fetch gave no page. An address that could not be read is quoted as it was given.
+void SayFetchFailure(const InputRun& run, const FetchOutcome& outcome) {
+  if (outcome.error == FetchError::kBadUrl && outcome.finalUrl.empty()) {
+    SayNamed(run, run.argument + ": " + outcome.errorText);
+  } else {
+    Say(run, DescribeFailure(outcome));
+  }
+}
+
+// Fetches and harvests the input's address, with the progress line when the command shows one.
+PageHarvest HarvestAddress(const InputRun& run, std::FILE* err) {
+  PageOptions options = run.command.page;
+  // The argument as given: an international name keeps every character.
+  options.urlInUtf8 = true;
+  const Text url = MakeText(run.argument);
+  if (!run.command.progress) return HarvestUrl(url, options);
+  ProgressLine line(err);
+  options.progress = [&line](const FetchProgress& progress) { line.Show(progress); };
+  PageHarvest page = HarvestUrl(url, options);
+  line.Clear();
+  return page;
+}
+
+// What one input gave: the addresses taken, and whether anything failed on the way.
+struct InputResult {
+  int addresses = 0;
+  bool failed = false;
+};
+
+// Harvests one input.
+InputResult HarvestInput(const InputRun& run, std::FILE* in, std::FILE* err) {
   const auto start = std::chrono::steady_clock::now();
   const Input input = ClassifyInput(run.argument);
   PageHarvest page;  // stays empty for a saved page that cannot be read
   bool arrived = false;
+  bool failed = false;
   if (input.kind() == Input::Kind::kUrl) {
-    page = HarvestUrl(GbkFromUtf8(run.argument), run.command.page);
-    arrived = page.outcome.ok();
-    if (!arrived) Say(run, DescribeFailure(page.outcome));
+    page = HarvestAddress(run, err);
+    // A page cut by a stall is harvested as far as it arrived, and still counts as failed.
+    arrived = page.outcome.ok() || StalledInBody(page.outcome);
+    failed = !page.outcome.ok();
+    if (!arrived) SayFetchFailure(run, page.outcome);
   } else if (std::optional<PageHarvest> saved = HarvestSaved(run, input, in)) {
     page = std::move(*saved);
     arrived = true;
+  } else {
+    failed = true;
   }
   const int addresses = arrived ? ListAddresses(run, page) : 0;
   if (run.command.verbose) {
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
     SayNamed(run, OutcomeLine(run, input, page, addresses, seconds.count()));
   }
-  return addresses;
+  return {addresses, failed};
 }
 
 }  // namespace
 
-int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err,
-                      std::FILE* in) {
+int RunHarvestCommand(const HarvestCommand& given, std::FILE* out, std::FILE* err, std::FILE* in) {
+  HarvestCommand command = given;
+  command.page.proxies = CommandLineProxies(given.proxy, given.noProxy,
+                                            [](const char* name) { return std::getenv(name); });
   HarvestOutput output(out, err);
   const bool named = command.NamesInputs();
   const bool labelled = named || command.inputs.size() > 1;
   bool found = false;
+  bool failed = false;
   for (const std::string& argument : command.inputs) {
     const InputRun run{command, argument, output, labelled ? argument + ": " : "",
                        named ? argument + ":" : ""};
-    if (HarvestInput(run, in) > 0) found = true;
+    const InputResult result = HarvestInput(run, in, err);
+    found = found || result.addresses > 0;
+    failed = failed || result.failed;
+    // Output that cannot be written ends the run: the inputs left would be fetched for nothing.
+    if (output.failed()) break;
   }
   if (!output.Flush()) {
-    output.Say(std::string(kHarvestProgram) + ": cannot write the addresses\n");
-    return kExitNotFound;
+    output.Say(std::string(kHarvestProgram) + ": write error: " + output.WriteError() + "\n");
+    return kExitTrouble;
   }
+  if (failed) return kExitTrouble;
   return found ? kExitFound : kExitNotFound;
+}
+
+int PrintAnswer(std::string_view text, std::FILE* out, std::FILE* err) {
+  errno = 0;
+  bool written = WriteText(out, text);
+  int error = errno;
+  if (written && std::fflush(out) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (written) return kExitFound;
+  const std::string reason = std::generic_category().message(error != 0 ? error : EIO);
+  WriteText(err, std::string(kHarvestProgram) + ": write error: " + reason + "\n");
+  return kExitTrouble;
 }
 
 }  // namespace vantrel

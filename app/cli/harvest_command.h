@@ -5,27 +5,38 @@
 #define VANTREL_APP_CLI_HARVEST_COMMAND_H_
 
 #include <cstdio>
+#include <string_view>
 
 #include "app/cli/harvest_options.h"
 
 namespace vantrel {
 
 // Exit statuses, grep's.
-inline constexpr int kExitFound = 0;      // some input gave an address
-inline constexpr int kExitNotFound = 1;   // none did: failed inputs included, or output failed
-inline constexpr int kExitWrongCall = 2;  // the command line itself was wrong
+inline constexpr int kExitFound = 0;     // an address was printed (or counted), nothing failed
+inline constexpr int kExitNotFound = 1;  // none was, and nothing failed
+// Something failed: a fetch, a read, writing the output, or the command line itself.
+inline constexpr int kExitTrouble = 2;
+inline constexpr int kExitWrongCall = kExitTrouble;
 
 // Harvests each input in turn and returns the exit status. Each address goes to `out` as a line,
 // after its input and ":" when the command names inputs; with `count`, one line per input holds
 // the number instead. On `err`, for each input: the reason a fetch or read failed ("cannot
-// connect to 127.0.0.1 port 1: Connection refused"); that the page was cut at the size bound or
-// by time; for an HTTP error page, its status and the number of addresses on it ("HTTP 404 Not
-// Found, 0 addresses on the page") in place of the search's message; otherwise, for a page without
-// an address, the search's message (NoAddressMessage; not with `count`); with `verbose`, one line
-// with the outcome. With more than one input these lines name their input. Standard input
-// is read from `in`.
+// connect to 127.0.0.1 port 1: Connection refused", "pages/a.html: No such file or directory",
+// an address that cannot be fetched quoted as given: "ftp://h/x: only http and https addresses
+// can be fetched"); that the page was cut at the size bound, by time, or by a stall (a page that
+// stalled is harvested as far as it arrived and counts as failed); for an HTTP error page, its
+// status and the number of addresses on it ("HTTP 404 Not Found, 0 addresses on the page") in
+// place of the search's message; otherwise, for a page without an address, the search's message
+// (NoAddressMessage; not with `count`); with `verbose`, one line with the outcome. With more than
+// one input these lines name their input. Standard input is read from `in`. The command's proxies
+// are completed from the environment (CommandLineProxies). Output that cannot be written ends the
+// run with "write error: " and the system's reason.
 int RunHarvestCommand(const HarvestCommand& command, std::FILE* out, std::FILE* err,
                       std::FILE* in = stdin);
+
+// Writes the help or version `text` to `out`: kExitFound, or, when it cannot be written, says
+// "write error: " and the reason on `err` and gives kExitTrouble.
+int PrintAnswer(std::string_view text, std::FILE* out, std::FILE* err);
 
 }  // namespace vantrel
 

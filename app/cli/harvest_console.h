@@ -28,9 +28,23 @@ class Utf8Arguments {
 void PrepareUtf8Output();
 
 // Whether an input argument is written as a file's path even when no such file exists, so that
-// a missing file is reported as one: it begins with "/", "./" or "../" (on Windows also "\", a
-// drive letter and ":", ".\" or "..\").
+// a missing file is reported as one: it begins with "/", "./", "../" or "~" (a "~" the shell did
+// not expand; on Windows also "\", a drive letter and ":", ".\" or "..\", or holds a "\").
 bool IsPathSyntax(std::string_view argument);
+
+// The characters that end the first part of a relative path: "/" (on Windows "\" as well).
+std::string_view PathSeparators();
+
+// Whether the argument asks for the help text the platform's own way: "/?" on Windows; never
+// elsewhere, where "/?" is a path.
+bool AsksForHelp(std::string_view argument);
+
+// The file at the UTF-8 `path` opened for reading in binary; null, with errno set, when it cannot
+// be.
+std::FILE* OpenForReading(const std::string& path);
+
+// Whether `stream` is a terminal (a console on Windows).
+bool IsTerminal(std::FILE* stream);
 
 // The local path of a file: URL's decoded path: as it is, or on Windows without the "/" before a
 // drive letter ("/C:/pages/a.html" is "C:/pages/a.html").

@@ -1,5 +1,7 @@
 #include "app/cli/harvest_console.h"
 
+#include <unistd.h>
+
 namespace vantrel {
 
 Utf8Arguments::Utf8Arguments(int argc, char** argv) {
@@ -11,8 +13,17 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) {
 void PrepareUtf8Output() {}
 
 bool IsPathSyntax(std::string_view argument) {
-  return argument.starts_with('/') || argument.starts_with("./") || argument.starts_with("../");
+  return argument.starts_with('/') || argument.starts_with("./") || argument.starts_with("../") ||
+         argument.starts_with('~');
 }
+
+std::string_view PathSeparators() { return "/"; }
+
+bool AsksForHelp(std::string_view) { return false; }
+
+std::FILE* OpenForReading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+bool IsTerminal(std::FILE* stream) { return isatty(fileno(stream)) != 0; }
 
 std::string LocalPathOfFileUrl(std::string path) { return path; }
 

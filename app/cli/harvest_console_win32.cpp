@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -54,11 +55,32 @@ bool IsDriveLetter(std::string_view text) {
 }  // namespace
 
 bool IsPathSyntax(std::string_view argument) {
-  for (std::string_view start : {"/", "\\", "./", "../", ".\\", "..\\"}) {
+  for (std::string_view start : {"/", "\\", "./", "../", ".\\", "..\\", "~"}) {
     if (argument.starts_with(start)) return true;
   }
-  return IsDriveLetter(argument) && argument.size() > 2 &&
-         (argument[2] == '\\' || argument[2] == '/');
+  // "pages\a.html": no web address holds a backslash.
+  if (argument.find('\\') != std::string_view::npos) return true;
+  return IsDriveLetter(argument) && argument.size() > 2 && argument[2] == '/';
+}
+
+std::string_view PathSeparators() { return "/\\"; }
+
+bool AsksForHelp(std::string_view argument) { return argument == "/?"; }
+
+std::FILE* OpenForReading(const std::string& path) {
+  const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+  if (n <= 0) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), n);
+  return _wfopen(wide.c_str(), L"rb");
+}
+
+bool IsTerminal(std::FILE* stream) {
+  const int fd = _fileno(stream);
+  return fd >= 0 && IsConsole(fd);
 }
 
 std::string LocalPathOfFileUrl(std::string path) {

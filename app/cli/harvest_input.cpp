@@ -1,8 +1,9 @@
 #include "app/cli/harvest_input.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -53,17 +54,72 @@ SavedBytes ReadBounded(std::int64_t maxBytes, Read read) {
   }
 }
 
+// A reason in the words people know from their shell, on every platform.
+std::string Reason(std::error_code error) {
+  if (error == std::errc::no_such_file_or_directory) return "No such file or directory";
+  if (error == std::errc::is_a_directory) return "Is a directory";
+  if (error == std::errc::permission_denied) return "Permission denied";
+  return error.message();
+}
+
 SavedBytes ReadFile(const std::string& path, std::int64_t maxBytes) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(PathOf(path), error);
-  if (error) return SavedBytes::Failed(error.message());
-  if (std::filesystem::is_directory(status)) return SavedBytes::Failed("is a directory");
-  std::ifstream file(PathOf(path), std::ios::binary);
-  if (!file) return SavedBytes::Failed("cannot be opened");
-  return ReadBounded(maxBytes, [&](char* buffer, std::size_t size) {
-    file.read(buffer, static_cast<std::streamsize>(size));
-    return static_cast<std::size_t>(file.gcount());
-  });
+  if (error) return SavedBytes::Failed(Reason(error));
+  if (std::filesystem::is_directory(status)) {
+    return SavedBytes::Failed(Reason(std::make_error_code(std::errc::is_a_directory)));
+  }
+  errno = 0;
+  std::FILE* file = OpenForReading(path);
+  if (file == nullptr) {
+    return SavedBytes::Failed(
+        Reason(std::error_code(errno != 0 ? errno : EIO, std::generic_category())));
+  }
+  SavedBytes saved = ReadBounded(
+      maxBytes, [&](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, file); });
+  const bool failed = std::ferror(file) != 0;
+  const int readError = errno;
+  std::fclose(file);
+  if (failed)
+    return SavedBytes::Failed(Reason(std::error_code(readError, std::generic_category())));
+  return saved;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && SameNoCase(text.substr(text.size() - end.size()), end);
+}
+
+// Whether `part`, the start of an argument up to its first "/", could name a web server: it holds
+// a dot, a colon (a port, an IPv6 literal), an "@" (user information) or a bracket, or is
+// "localhost". "pages" (of "pages/a.html") cannot.
+bool CouldBeHost(std::string_view part) {
+  return part.find_first_of(".:@[") != std::string_view::npos || SameNoCase(part, "localhost");
+}
+
+// Whether an argument that names nothing is still written as a path: see ClassifyInput.
+bool LooksLikePath(std::string_view argument) {
+  if (IsPathSyntax(argument)) return true;
+  const std::size_t firstPartEnd =
+      std::min(argument.find_first_of(PathSeparators()), argument.find_first_of("?#"));
+  if (!CouldBeHost(argument.substr(0, std::min(firstPartEnd, argument.size())))) return true;
+  // "page.html": a saved page's name, no server's.
+  if (argument.find_first_of("/?#") != std::string_view::npos) return false;
+  for (std::string_view extension :
+       {".html", ".htm", ".xhtml", ".shtml", ".mht", ".mhtml", ".txt"}) {
+    if (EndsWithNoCase(argument, extension)) return true;
+  }
+  return false;
+}
+
+// Whether the argument starts with a scheme and "//" ("http://", "ftp://"): an address, refused
+// later when its scheme is not one the harvest fetches.
+bool HasSchemeAndSlashes(std::string_view argument) {
+  std::size_t i = 0;
+  while (i < argument.size() && (IsAsciiAlnum(argument[i]) || argument[i] == '+' ||
+                                 argument[i] == '-' || argument[i] == '.')) {
+    ++i;
+  }
+  return i > 0 && IsAsciiLetter(argument[0]) && argument.substr(i).starts_with("://");
 }
 
 }  // namespace
@@ -74,8 +130,10 @@ Input ClassifyInput(std::string_view argument) {
     return FileUrlInput(argument);
   }
   const std::string path(argument);
+  if (IsPathSyntax(argument)) return Input::File(path);
+  if (HasSchemeAndSlashes(argument)) return Input::Url();
   std::error_code error;
-  if (IsPathSyntax(argument) || std::filesystem::is_regular_file(PathOf(path), error)) {
+  if (std::filesystem::exists(PathOf(path), error) || LooksLikePath(argument)) {
     return Input::File(path);
   }
   return Input::Url();
@@ -97,8 +155,12 @@ SavedBytes SavedBytes::Failed(std::string error) {
 
 SavedBytes ReadSavedPage(const Input& input, std::int64_t maxBytes, std::FILE* in) {
   if (input.kind() == Input::Kind::kFile) return ReadFile(input.path(), maxBytes);
-  return ReadBounded(
+  errno = 0;
+  SavedBytes saved = ReadBounded(
       maxBytes, [&](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
+  if (std::ferror(in) == 0) return saved;
+  return SavedBytes::Failed(
+      Reason(std::error_code(errno != 0 ? errno : EIO, std::generic_category())));
 }
 
 }  // namespace vantrel

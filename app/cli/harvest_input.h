@@ -40,10 +40,17 @@ class Input {
   std::string error_;
 };
 
-// "-" is standard input; an argument that names an existing file, or is written as a path (see
-// IsPathSyntax), is a saved page; so is a file: URL ("file:///home/a/page.html", host empty or
-// localhost, %XX decoded). Anything else is a URL. A redirect is never an input: one to file:
-// stays refused by the fetch.
+// What an argument names, without ever asking a name server:
+//   - "-" is standard input;
+//   - a file: URL ("file:///home/a/page.html", host empty or localhost, %XX decoded) is a saved
+//     page; a scheme and "//" ("https://", "ftp://") an address;
+//   - an argument that names an existing file or directory is a path;
+//   - so is one that names nothing but is written as a path: it begins with "/", "./", "../" or
+//     "~" (IsPathSyntax), its part before the first "/" holds no dot, colon, "@" or bracket and
+//     is not "localhost" ("pages/missing.html", "pages/"), or, without "/", it ends in .html,
+//     .htm, .xhtml, .shtml, .mht, .mhtml or .txt ("missing.html");
+//   - anything else is an address ("example.org/contact", "localhost:8080").
+// A redirect is never an input: one to file: stays refused by the fetch.
 Input ClassifyInput(std::string_view argument);
 
 // The bytes of a saved page or of standard input, or why they could not be read.
@@ -53,7 +60,8 @@ class SavedBytes {
   static SavedBytes Failed(std::string error);
 
   bool ok() const { return ok_; }
-  // Why nothing could be read ("No such file or directory", "is a directory"); empty when ok().
+  // Why nothing could be read ("No such file or directory", "Is a directory", "Permission
+  // denied"); empty when ok().
   const std::string& error() const { return error_; }
   // The bytes read, handed over: empty afterwards, and when not ok().
   Text TakeBytes() { return std::move(bytes_); }

@@ -13,11 +13,9 @@ int main(int argc, char** argv) {
   const CommandLine line = vantrel::ParseCommandLine(arguments.argc(), arguments.argv());
   switch (line.action()) {
     case CommandLine::Action::kHelp:
-      vantrel::WriteText(stdout, vantrel::HarvestHelp());
-      return 0;
+      return vantrel::PrintAnswer(vantrel::HarvestHelp(), stdout, stderr);
     case CommandLine::Action::kVersion:
-      vantrel::WriteText(stdout, "vantrel-harvest " VANTREL_VERSION "\n");
-      return 0;
+      return vantrel::PrintAnswer("vantrel-harvest " VANTREL_VERSION "\n", stdout, stderr);
     case CommandLine::Action::kWrongCall:
       if (!line.error().empty()) {
         vantrel::WriteText(stderr, "vantrel-harvest: " + line.error() + "\n");
@@ -28,5 +26,8 @@ int main(int argc, char** argv) {
       break;
   }
   vantrel::WebVisitGlobalInit();
-  return vantrel::RunHarvestCommand(line.command(), stdout, stderr, stdin);
+  vantrel::HarvestCommand command = line.command();
+  // The progress line only where a person watches both streams: never in a pipe or a file.
+  command.progress = vantrel::IsTerminal(stdout) && vantrel::IsTerminal(stderr);
+  return vantrel::RunHarvestCommand(command, stdout, stderr, stdin);
 }

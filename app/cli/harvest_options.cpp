@@ -10,13 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/cli/harvest_console.h"
 #include "net/encoding_labels.h"
 
 namespace vantrel {
 namespace {
 
 // The options without a short form go by numbers of their own, above every character.
-enum : int { kMaxBytes = 256, kConnectTimeout, kEncoding, kHelp, kVersion };
+enum : int { kMaxBytes = 256, kConnectTimeout, kEncoding, kNoProxy, kHelp, kVersion };
 
 constexpr option kLongOptions[] = {
     {"verbose", no_argument, nullptr, 'v'},
@@ -28,6 +29,8 @@ constexpr option kLongOptions[] = {
     {"max-bytes", required_argument, nullptr, kMaxBytes},
     {"connect-timeout", required_argument, nullptr, kConnectTimeout},
     {"encoding", required_argument, nullptr, kEncoding},
+    {"proxy", required_argument, nullptr, 'x'},
+    {"noproxy", required_argument, nullptr, kNoProxy},
     {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -35,7 +38,7 @@ constexpr option kLongOptions[] = {
 
 // "-": every input comes back in its place as the code 1, so the inputs keep their order whatever
 // POSIXLY_CORRECT says; ":": a missing value is reported, not printed.
-constexpr char kShortOptions[] = "-:vcuHhm:";
+constexpr char kShortOptions[] = "-:vcuHhm:x:";
 constexpr int kInput = 1;
 
 // A whole number of bytes above zero, or nothing.
@@ -61,6 +64,12 @@ std::optional<std::chrono::milliseconds> Seconds(std::string_view text) {
 // Sets the option `code` to `value`; the wrong call when the option cannot take that value.
 std::optional<CommandLine> SetValue(int code, std::string_view value, HarvestCommand& command) {
   switch (code) {
+    case 'x':
+      command.proxy = std::string(value);
+      return std::nullopt;
+    case kNoProxy:
+      command.noProxy = std::string(value);
+      return std::nullopt;
     case kMaxBytes:
       if (const auto bytes = ByteCount(value)) {
         command.page.maxBodyBytes = *bytes;
@@ -114,6 +123,9 @@ const option* LongOption(int code) {
 CommandLine Refused(int optopt, std::string_view argument) {
   const option* known = LongOption(optopt);
   if (known != nullptr && known->has_arg == required_argument) {
+    if (optopt == 'x' || optopt == kNoProxy) {
+      return CommandLine::WrongCall("--" + std::string(known->name) + " needs a value");
+    }
     HarvestCommand ignored;
     return *SetValue(optopt, "", ignored);  // no value at all, as an empty one
   }
@@ -154,6 +166,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   std::vector<char*> arguments;
   for (int i = 0; i < argc; ++i) arguments.push_back(const_cast<char*>(argv[i]));
   arguments.push_back(nullptr);
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    if (AsksForHelp(argv[i])) return CommandLine::Answer(CommandLine::Action::kHelp);
+  }
   opterr = 0;
   optind = 0;  // a full restart (glibc and mingw-w64 alike), so the command line can be read again
   HarvestCommand command;

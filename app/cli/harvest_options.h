@@ -3,6 +3,7 @@
 #ifndef VANTREL_APP_CLI_HARVEST_OPTIONS_H_
 #define VANTREL_APP_CLI_HARVEST_OPTIONS_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct HarvestCommand {
   bool count = false;   // -c: the number of addresses per input instead of the addresses
   bool unique = false;  // -u: an address printed once per input, ASCII case ignored
   bool verbose = false;
+  std::optional<std::string> proxy;    // -x: the proxy for every request; "" none at all
+  std::optional<std::string> noProxy;  // --noproxy: the hosts reached directly
+  // A fetch that takes longer than a second shows a progress line on standard error (set when
+  // standard output and error are both a terminal, see harvest_main.cpp).
+  bool progress = false;
 
   // Whether output lines, and the messages about each input, name their input.
   bool NamesInputs() const {
@@ -60,7 +66,8 @@ class CommandLine {
 // value glued or in the next argument), long ones with "=" or the value in the next argument and
 // abbreviated to any unambiguous start; options and inputs in any order, the inputs kept in
 // theirs; "--" ends the options; "-" alone is an input (standard input). --help and --version
-// answer at once. Nothing is printed; the reader can run again in the same process.
+// answer at once, and so does "/?" on Windows, as Windows programs do. Nothing is printed; the
+// reader can run again in the same process.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // The usage line and the help text.

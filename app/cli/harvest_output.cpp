@@ -1,5 +1,8 @@
 #include "app/cli/harvest_output.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include "app/cli/harvest_console.h"
 #include "text/codepage.h"
 #include "text/text_chars.h"
@@ -32,14 +35,26 @@ void HarvestOutput::Say(std::string_view line) {
 
 bool HarvestOutput::Flush() {
   PrintPending();
-  return written_ && std::fflush(out_) == 0 && std::ferror(out_) == 0;
+  errno = 0;
+  if (std::fflush(out_) != 0 || std::ferror(out_) != 0) NoteFailure();
+  return !failed();
+}
+
+std::string HarvestOutput::WriteError() const {
+  return failed() ? std::generic_category().message(writeError_) : std::string();
 }
 
 void HarvestOutput::PrintPending() {
   // Lines are appended whole, so a block never splits a character.
   if (pending_.empty()) return;
-  if (!WriteText(out_, pending_)) written_ = false;
+  errno = 0;
+  if (!WriteText(out_, pending_)) NoteFailure();
   pending_.clear();
+}
+
+void HarvestOutput::NoteFailure() {
+  // A failure the C library gave no reason for is an input/output error.
+  if (writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace vantrel

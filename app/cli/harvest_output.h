@@ -32,13 +32,20 @@ class HarvestOutput {
   // them could not be written.
   bool Flush();
 
+  // Whether a write of result lines has failed so far (Flush included).
+  bool failed() const { return writeError_ != 0; }
+  // The system's words for the first failed write ("No space left on device"); empty when none
+  // failed.
+  std::string WriteError() const;
+
  private:
   void PrintPending();
+  void NoteFailure();
 
   std::FILE* out_;
   std::FILE* err_;
   std::string pending_;  // UTF-8 result lines not yet written
-  bool written_ = true;  // every write so far went through
+  int writeError_ = 0;   // errno of the first failed write; 0: none failed
 };
 
 }  // namespace vantrel

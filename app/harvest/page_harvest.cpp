@@ -38,6 +38,11 @@ PageHarvest HarvestUrl(const Text& url, const PageOptions& options) {
   request.bounded = true;
   request.maxTime = options.maxTime;
   request.connectTimeout = options.connectTimeout;
+  request.urlAsTyped = true;
+  request.urlInUtf8 = options.urlInUtf8;
+  request.decodeContent = true;
+  request.proxyRules = options.proxies;
+  request.progress = options.progress;
   // The page is read as text: a code-page 936 page then stays in the buffer it arrived in.
   request.bodyAsText = true;
   PageHarvest harvest;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "match/found_matches.h"
@@ -22,11 +23,19 @@ inline constexpr std::int64_t kDefaultPageBound = std::int64_t{256} * 1024 * 102
 // How a page is read. A harvest's fetch is bounded (see FetchRequest::bounded): the low-speed rule
 // holds, and the whole fetch ends at the time bound (by default the fetch settings', 5 minutes).
 struct PageOptions {
-  std::int64_t maxBodyBytes = kDefaultPageBound;
+  std::int64_t maxBodyBytes = kDefaultPageBound;  // of the body as decoded
   std::optional<std::chrono::milliseconds> maxTime;
   std::optional<std::chrono::milliseconds> connectTimeout;
   // The encoding every page is read in, whatever the page says; null: the page's own choice.
   const Encoding* encoding = nullptr;
+  // The proxies the fetch goes through (the command line's); none: a direct connection, as the
+  // windows make it.
+  std::optional<ProxyRules> proxies;
+  // Told how the fetch comes along (FetchRequest::progress); empty: nobody.
+  std::function<void(const FetchProgress&)> progress;
+  // The URL given to HarvestUrl is UTF-8, as the command line has it (FetchRequest::urlInUtf8);
+  // false: code page 936, as the windows' URL box holds it.
+  bool urlInUtf8 = false;
 };
 
 // One page harvested: how it was read, the encoding it was read in and its addresses. The page's
@@ -46,10 +55,13 @@ struct PageHarvest {
   FoundMatches addresses;
 };
 
-// Fetches `url` with a plain GET and the default headers, reading at most `maxBodyBytes` of the
+// Fetches `url`, read as a person types it (FetchRequest::urlAsTyped: the windows' URL box and
+// the command line read an address alike), with a plain GET and the default headers, a body the
+// server compressed decoded (FetchRequest::decodeContent), reading at most `maxBodyBytes` of the
 // body (see FetchOutcome::cut) for at most the time bound (FetchOutcome::cutByTime), decodes what
 // arrived by its encoding (net/page_charset.h) or the one the options give, and searches the page
-// text, which the decoding and the search take over in turn: the page is never copied whole.
+// text, which the decoding and the search take over in turn: the page is never copied whole. A
+// transfer that stalls once the response has begun is searched as far as it arrived.
 PageHarvest HarvestUrl(const Text& url, const PageOptions& options = {});
 
 // A page that arrived some other way (a saved file, standard input): its bytes, taken over,

@@ -82,11 +82,13 @@ void Connection::Reset() {
   closeAfter_ = true;
 }
 
-LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
-  listener_ = BindLoopback(true, port_);
+LoopbackServer::LoopbackServer(Handler handler, LoopbackAddress address)
+    : handler_(std::move(handler)), address_(address) {
+  listener_ = BindLoopback(true, port_, address);
   if (listener_ == kNoSocket || !StartListening(listener_)) {
     if (listener_ != kNoSocket) CloseSocket(listener_);
-    throw std::runtime_error("cannot listen on 127.0.0.1");
+    throw std::runtime_error(address == LoopbackAddress::kIpv6 ? "cannot listen on ::1"
+                                                               : "cannot listen on 127.0.0.1");
   }
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
@@ -103,7 +105,10 @@ LoopbackServer::~LoopbackServer() {
   for (std::thread& t : threads) t.join();
 }
 
-std::string LoopbackServer::Origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LoopbackServer::Origin() const {
+  const char* host = address_ == LoopbackAddress::kIpv6 ? "[::1]" : "127.0.0.1";
+  return "http://" + std::string(host) + ":" + std::to_string(port_);
+}
 
 std::vector<std::string> LoopbackServer::Requests() const {
   std::lock_guard<std::mutex> guard(lock_);

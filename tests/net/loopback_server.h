@@ -1,6 +1,6 @@
-// A plain-TCP HTTP test server on 127.0.0.1 at an ephemeral port. It records the exact bytes of
-// every request it receives and answers through a handler the test gives it, one thread per
-// connection, so a handler may also stall, reset, stream without end or send garbage.
+// A plain-TCP HTTP test server on 127.0.0.1 (or ::1) at an ephemeral port. It records the exact
+// bytes of every request it receives and answers through a handler the test gives it, one thread
+// per connection, so a handler may also stall, reset, stream without end or send garbage.
 #ifndef VANTREL_TESTS_NET_LOOPBACK_SERVER_H_
 #define VANTREL_TESTS_NET_LOOPBACK_SERVER_H_
 
@@ -48,13 +48,14 @@ class LoopbackServer {
   // Receives each request (head and body bytes exactly as they came) and answers it.
   using Handler = std::function<void(Connection& connection, const std::string& request)>;
 
-  explicit LoopbackServer(Handler handler);
+  // Throws std::runtime_error when it cannot listen (on ::1: a machine without IPv6).
+  explicit LoopbackServer(Handler handler, LoopbackAddress address = LoopbackAddress::kIpv4);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const { return port_; }
-  // "http://127.0.0.1:PORT"
+  // "http://127.0.0.1:PORT", or "http://[::1]:PORT"
   std::string Origin() const;
   std::vector<std::string> Requests() const;
 
@@ -65,6 +66,7 @@ class LoopbackServer {
   Handler handler_;
   SocketHandle listener_ = kNoSocket;
   int port_ = 0;
+  LoopbackAddress address_;
   std::atomic<bool> stopping_{false};
   std::thread acceptThread_;
   mutable std::mutex lock_;

@@ -10,22 +10,32 @@
 
 namespace vantrel::testing {
 
-SocketHandle BindLoopback(bool reuseAddress, int& port) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+SocketHandle BindLoopback(bool reuseAddress, int& port, LoopbackAddress address) {
+  const bool ipv6 = address == LoopbackAddress::kIpv6;
+  const int fd = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return kNoSocket;
   const int one = 1;
   if (reuseAddress) setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  if (ipv6) {
+    auto& in6 = reinterpret_cast<sockaddr_in6&>(storage);
+    in6.sin6_family = AF_INET6;
+    in6.sin6_addr.s6_addr[15] = 1;  // ::1
+    length = sizeof in6;
+  } else {
+    auto& in4 = reinterpret_cast<sockaddr_in&>(storage);
+    in4.sin_family = AF_INET;
+    in4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    length = sizeof in4;
+  }
+  auto* bound = reinterpret_cast<sockaddr*>(&storage);
+  if (bind(fd, bound, length) != 0 || getsockname(fd, bound, &length) != 0) {
     close(fd);
     return kNoSocket;
   }
-  port = ntohs(address.sin_port);
+  port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
+                    : reinterpret_cast<sockaddr_in&>(storage).sin_port);
   return fd;
 }
 

@@ -1,5 +1,6 @@
 // The few socket calls the loopback test servers make, kept in one place so that another
-// platform's socket layer can stand in for them. Every socket here is TCP on 127.0.0.1.
+// platform's socket layer can stand in for them. Every socket here is TCP on the loopback:
+// 127.0.0.1, or ::1 for the tests of IPv6 addresses.
 #ifndef VANTREL_TESTS_NET_LOOPBACK_SOCKET_H_
 #define VANTREL_TESTS_NET_LOOPBACK_SOCKET_H_
 
@@ -10,10 +11,15 @@ namespace vantrel::testing {
 using SocketHandle = int;
 inline constexpr SocketHandle kNoSocket = -1;
 
-// A socket bound to 127.0.0.1 at a port the system picks, written to `port`; kNoSocket on
-// failure. With `reuseAddress` a server can bind while connections of an earlier one linger;
-// without it no other socket can bind the port while this one holds it.
-SocketHandle BindLoopback(bool reuseAddress, int& port);
+// The loopback address a socket is bound to.
+enum class LoopbackAddress { kIpv4, kIpv6 };
+
+// A socket bound to 127.0.0.1 (or ::1) at a port the system picks, written to `port`; kNoSocket
+// on failure (for ::1, also on a machine without IPv6). With `reuseAddress` a server can bind
+// while connections of an earlier one linger; without it no other socket can bind the port while
+// this one holds it.
+SocketHandle BindLoopback(bool reuseAddress, int& port,
+                          LoopbackAddress address = LoopbackAddress::kIpv4);
 bool StartListening(SocketHandle socket);
 // The next waiting connection; kNoSocket when there is none or accepting failed.
 SocketHandle AcceptConnection(SocketHandle listener);

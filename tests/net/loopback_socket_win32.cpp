@@ -25,9 +25,10 @@ int ChunkSize(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<
 
 }  // namespace
 
-SocketHandle BindLoopback(bool reuseAddress, int& port) {
+SocketHandle BindLoopback(bool reuseAddress, int& port, LoopbackAddress address) {
   EnsureStarted();
-  const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  const bool ipv6 = address == LoopbackAddress::kIpv6;
+  const SOCKET s = socket(ipv6 ? AF_INET6 : AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) return kNoSocket;
   // Winsock's SO_REUSEADDR would let another socket take a port in use; exclusive use is the
   // nearest to a POSIX socket without the option, and a lingering earlier connection does not
@@ -35,17 +36,26 @@ SocketHandle BindLoopback(bool reuseAddress, int& port) {
   const BOOL exclusive = reuseAddress ? FALSE : TRUE;
   setsockopt(s, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
              sizeof exclusive);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  int length = sizeof address;
-  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+  sockaddr_storage storage{};
+  int length = 0;
+  if (ipv6) {
+    auto& in6 = reinterpret_cast<sockaddr_in6&>(storage);
+    in6.sin6_family = AF_INET6;
+    in6.sin6_addr.s6_addr[15] = 1;  // ::1
+    length = sizeof in6;
+  } else {
+    auto& in4 = reinterpret_cast<sockaddr_in&>(storage);
+    in4.sin_family = AF_INET;
+    in4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    length = sizeof in4;
+  }
+  auto* bound = reinterpret_cast<sockaddr*>(&storage);
+  if (bind(s, bound, length) != 0 || getsockname(s, bound, &length) != 0) {
     closesocket(s);
     return kNoSocket;
   }
-  port = ntohs(address.sin_port);
+  port = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6&>(storage).sin6_port
+                    : reinterpret_cast<sockaddr_in&>(storage).sin_port);
   return static_cast<SocketHandle>(s);
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <thread>
@@ -130,7 +131,7 @@ TEST(HarvestExeTest, PrintsAddressesOrSaysWhyNot) {
       {"no address", {server.Origin() + "/plain"}, 1, "", noMatch},
       {"unreachable host",
        {unreachable},
-       1,
+       2,
        "",
        "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closed.port()) +
            ": Connection refused"},
@@ -200,7 +201,7 @@ TEST(HarvestExeTest, ReadsSavedPagesByPathAndFileUrl) {
   const std::vector<Row> rows = {
       {"path", Utf8(path), 0, "saved@example.cn\n", ""},
       {"file: URL", url, 0, "saved@example.cn\n", ""},
-      {"missing", missing, 1, "", "vantrel-harvest: " + missing + ": "},
+      {"missing", missing, 2, "", "vantrel-harvest: " + missing + ": No such file or directory\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -215,6 +216,119 @@ TEST(HarvestExeTest, ReadsSavedPagesByPathAndFileUrl) {
     }
   }
   DeleteFileW(path.c_str());
+}
+
+// Arguments are quoted in messages as they were typed, whatever the ANSI code page: a missing
+// saved page with a Chinese name, and an address that cannot be fetched; a found address and a
+// failed input together end with 2.
+TEST(HarvestExeTest, MessagesQuoteArgumentsAsTyped) {
+  testing::LoopbackServer server(ServePages);
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    DWORD exitCode;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Row> rows = {
+      {"a missing page with a Chinese name",
+       {"不存在.html"},
+       2,
+       "",
+       "vantrel-harvest: 不存在.html: No such file or directory\n"},
+      {"a relative path in a folder that is not there",
+       {"页面\\缺少.html"},
+       2,
+       "",
+       "vantrel-harvest: 页面\\缺少.html: No such file or directory\n"},
+      {"another scheme",
+       {"ftp://例子.测试/x"},
+       2,
+       "",
+       "vantrel-harvest: ftp://例子.测试/x: only http and https addresses can be fetched\n"},
+      {"an address found, an input failed",
+       {"-h", server.Origin() + "/gbk", "不存在.html"},
+       2,
+       "li@example.cn\nWang@Mail.Example.cn\n",
+       "vantrel-harvest: 不存在.html: No such file or directory\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Outcome outcome = RunProgram(row.args);
+    ASSERT_TRUE(outcome.started);
+    EXPECT_EQ(outcome.exitCode, row.exitCode);
+    EXPECT_EQ(outcome.out, row.out);
+    EXPECT_EQ(outcome.err, row.err);
+  }
+}
+
+// "/?" asks for the help, as of Windows' own programs.
+TEST(HarvestExeTest, SlashQuestionMarkShowsTheHelp) {
+  const Outcome help = RunProgram({"/?"});
+  ASSERT_TRUE(help.started);
+  EXPECT_EQ(help.exitCode, 0u);
+  EXPECT_TRUE(help.out.starts_with("usage: vantrel-harvest ")) << help.out;
+  EXPECT_TRUE(Contains(help.out, "--noproxy HOSTS")) << help.out;
+  EXPECT_EQ(help.err, "");
+}
+
+// The address is read alike on Windows: blanks around it dropped, the fragment kept home, and an
+// international name sent in IDNA through the proxy of -x, or of http_proxy in the environment.
+TEST(HarvestExeTest, ReadsAddressesAndProxiesAsOnLinux) {
+  testing::LoopbackServer proxy([](testing::Connection& connection, const std::string& request) {
+    connection.Send(testing::Response("HTTP/1.1 200 OK", "", "proxied@example.com"));
+    (void)request;
+  });
+  const Outcome viaOption = RunProgram({"-x", proxy.Origin(), " http://例子.测试/联系#top \r\n"});
+  ASSERT_TRUE(viaOption.started);
+  EXPECT_EQ(viaOption.exitCode, 0u) << viaOption.err;
+  EXPECT_EQ(viaOption.out, "proxied@example.com\n");
+  ASSERT_EQ(proxy.Requests().size(), 1u);
+  const std::string seen = proxy.Requests()[0];
+  EXPECT_TRUE(seen.starts_with("GET http://xn--fsqu00a.xn--0zwm56d/%C1%AA%CF%B5 HTTP/1.1\r\n"))
+      << seen;
+  EXPECT_TRUE(Contains(seen, "\r\nHost: xn--fsqu00a.xn--0zwm56d\r\n")) << seen;
+  // A name the ANSI code page cannot write keeps every character.
+  const Outcome korean = RunProgram({"-x", proxy.Origin(), "http://한국.test/"});
+  ASSERT_TRUE(korean.started);
+  EXPECT_EQ(korean.exitCode, 0u) << korean.err;
+  ASSERT_EQ(proxy.Requests().size(), 2u);
+  EXPECT_TRUE(proxy.Requests()[1].starts_with("GET http://xn--3e0b707e.test/ HTTP/1.1\r\n"))
+      << proxy.Requests()[1];
+
+  SetEnvironmentVariableW(L"http_proxy", Wide(proxy.Origin()).c_str());
+  const Outcome viaEnvironment = RunProgram({"http://page.test/x"});
+  SetEnvironmentVariableW(L"http_proxy", nullptr);
+  ASSERT_TRUE(viaEnvironment.started);
+  EXPECT_EQ(viaEnvironment.exitCode, 0u) << viaEnvironment.err;
+  EXPECT_EQ(viaEnvironment.out, "proxied@example.com\n");
+  ASSERT_EQ(proxy.Requests().size(), 3u);
+  EXPECT_TRUE(proxy.Requests()[2].starts_with("GET http://page.test/x HTTP/1.1\r\n"))
+      << proxy.Requests()[2];
+}
+
+// A page the server compressed is decoded by the Windows build's libcurl (with zlib) as well.
+TEST(HarvestExeTest, DecodesACompressedPage) {
+  const std::string page = "<p>Write to gz@example.com</p>";
+  std::string gzipped(page.size() + 64, '\0');
+  z_stream stream{};
+  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(page.data()));
+  stream.avail_in = static_cast<uInt>(page.size());
+  stream.next_out = reinterpret_cast<Bytef*>(gzipped.data());
+  stream.avail_out = static_cast<uInt>(gzipped.size());
+  deflate(&stream, Z_FINISH);
+  gzipped.resize(stream.total_out);
+  deflateEnd(&stream);
+  testing::LoopbackServer server([&](testing::Connection& connection, const std::string&) {
+    connection.Send(testing::Response("HTTP/1.1 200 OK", "Content-Encoding: gzip\r\n", gzipped));
+  });
+  const Outcome outcome = RunProgram({server.Origin() + "/"});
+  ASSERT_TRUE(outcome.started);
+  EXPECT_EQ(outcome.exitCode, 0u) << outcome.err;
+  EXPECT_EQ(outcome.out, "gz@example.com\n");
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_FALSE(Contains(server.Requests()[0], "Accept-Encoding")) << server.Requests()[0];
 }
 
 TEST(HarvestExeTest, AnswersVersionWithLinuxLineEnds) {

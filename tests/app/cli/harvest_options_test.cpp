@@ -105,7 +105,9 @@ TEST(ParseCommandLineTest, AWrongCallSaysWhatIsWrong) {
       {"unknown long option", {"--fast", "a"}, "unknown option --fast"},
       {"unknown long option with a value", {"--fast=1", "a"}, "unknown option --fast=1"},
       {"a shortening that fits two", {"--max", "1", "a"}, "unknown option --max"},
-      {"unknown short option in a cluster", {"a", "-cxu"}, "unknown option -x"},
+      {"unknown short option in a cluster", {"a", "-czu"}, "unknown option -z"},
+      {"-x without its proxy", {"a", "-x"}, "--proxy needs a value"},
+      {"--noproxy without its hosts", {"a", "--noproxy"}, "--noproxy needs a value"},
       {"a flag with a value", {"--unique=yes", "a"}, "--unique takes no value"},
       {"--help with a value", {"--help=all", "a"}, "unknown option --help=all"},
       {"-m without its value", {"a", "-cm"}, "--max-time needs a number of seconds above 0"},
@@ -137,9 +139,51 @@ TEST(ParseCommandLineTest, HelpAndVersionAnswerAtOnce) {
   EXPECT_EQ(Parse({"--fast", "--help"}).error(), "unknown option --fast");
 }
 
+TEST(ParseCommandLineTest, ReadsTheProxyOptions) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::optional<std::string> proxy;
+    std::optional<std::string> noProxy;
+  };
+  const std::vector<Row> rows = {
+      {"neither", {"a"}, std::nullopt, std::nullopt},
+      {"-x apart", {"-x", "proxy.test:3128", "a"}, "proxy.test:3128", std::nullopt},
+      {"-x glued in a cluster", {"-cxsocks5h://p.test", "a"}, "socks5h://p.test", std::nullopt},
+      {"--proxy=", {"--proxy=", "a"}, "", std::nullopt},
+      {"--noproxy", {"--noproxy", "*", "a"}, std::nullopt, "*"},
+      {"both",
+       {"a", "--proxy", "p.test", "--noproxy=local.test,10.0.0.0/8"},
+       "p.test",
+       "local.test,10.0.0.0/8"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CommandLine line = Parse(row.args);
+    ASSERT_TRUE(line.ok()) << line.error();
+    EXPECT_EQ(line.command().inputs, std::vector<std::string>{"a"});
+    EXPECT_EQ(line.command().proxy, row.proxy);
+    EXPECT_EQ(line.command().noProxy, row.noProxy);
+  }
+}
+
+// "/?" asks for the help on Windows, as it does of Windows' own programs; elsewhere it is a path
+// like any other. After "--" it is an input everywhere.
+TEST(ParseCommandLineTest, SlashQuestionMarkIsHelpOnWindowsOnly) {
+  const bool windows = VANTREL_TEST_ON_WINDOWS;  // set by CMake
+  const CommandLine line = Parse({"a", "/?"});
+  EXPECT_EQ(line.action(), windows ? CommandLine::Action::kHelp : CommandLine::Action::kHarvest);
+  if (!windows) {
+    EXPECT_EQ(line.command().inputs, (std::vector<std::string>{"a", "/?"}));
+  }
+  const CommandLine after = Parse({"--", "/?"});
+  ASSERT_EQ(after.action(), CommandLine::Action::kHarvest);
+  EXPECT_EQ(after.command().inputs, std::vector<std::string>{"/?"});
+}
+
 // A reading that stopped inside a cluster leaves nothing behind for the next one.
 TEST(ParseCommandLineTest, ReadsAgainAfterStoppingInACluster) {
-  EXPECT_EQ(Parse({"-cxu", "a"}).error(), "unknown option -x");
+  EXPECT_EQ(Parse({"-czu", "a"}).error(), "unknown option -z");
   const CommandLine line = Parse({"-u", "b"});
   ASSERT_TRUE(line.ok()) << line.error();
   EXPECT_EQ(line.command().inputs, std::vector<std::string>{"b"});

@@ -1,11 +1,14 @@
 // vantrel-harvest as a process: what it prints, and its exit codes.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/endless_page.h"
@@ -25,7 +28,8 @@ using testing::RunProgram;
 
 const char kUsage[] =
     "usage: vantrel-harvest [-cuvHh] [-m SECONDS] [--connect-timeout SECONDS]\n"
-    "                       [--max-bytes N] [--encoding LABEL] INPUT...\n";
+    "                       [--max-bytes N] [--encoding LABEL] [-x PROXY]\n"
+    "                       [--noproxy HOSTS] INPUT...\n";
 
 TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
   LoopbackHttpServer server;
@@ -67,13 +71,13 @@ TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
        "vantrel-harvest: HTTP 404 Not Found, 1 address on the page\n"},
       {"refused",
        {refused},
-       1,
+       2,
        "",
        "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closedPort) +
            ": Connection refused\n"},
       {"untrusted certificate",
        {untrusted},
-       1,
+       2,
        "",
        "vantrel-harvest: certificate not trusted for 127.0.0.1\n"},
   };
@@ -97,7 +101,7 @@ TEST(HarvestCommandTest, AWrongCallShowsTheUsageAndEndsWith2) {
       {"no URL", {}, ""},
       {"only options", {"-v", "--max-bytes", "10"}, ""},
       {"unknown option", {"--fast", "a"}, "vantrel-harvest: unknown option --fast\n"},
-      {"unknown short option", {"-cx", "a"}, "vantrel-harvest: unknown option -x\n"},
+      {"unknown short option", {"-cz", "a"}, "vantrel-harvest: unknown option -z\n"},
       {"a flag with a value", {"--count=2", "a"}, "vantrel-harvest: --count takes no value\n"},
       {"unknown encoding label",
        {"--encoding", "klingon", "a"},
@@ -168,7 +172,7 @@ TEST(HarvestCommandTest, VerboseAddsOneLineWithTheOutcome) {
       {"refused", refused,
        "vantrel-harvest: cannot connect to 127.0.0.1 port " + std::to_string(closedPort) +
            ": Connection refused\n",
-       refused + ": no response, 0 bytes, charset GBK (default), 0 addresses, ", 1},
+       refused + ": no response, 0 bytes, charset GBK (default), 0 addresses, ", 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -237,20 +241,81 @@ TEST(HarvestCommandTest, ReadsStandardInputAmongOtherInputs) {
   EXPECT_EQ(outcome.err, "");
 }
 
-// Standard output on a full disk: the run fails and says it could not write the addresses.
+// Standard output on a full disk: the run fails with the system's reason, and so do the help and
+// version texts.
 TEST(HarvestCommandTest, AFullDiskFailsTheRunAndSaysSo) {
   LoopbackHttpServer server;
   server.Serve("/page", {200, "text/html", "web@example.org"});
-  QProcess process;
-  process.setStandardOutputFile("/dev/full");
-  process.start(VANTREL_HARVEST_PROGRAM, {QString::fromStdString(server.Url("/page"))});
-  ASSERT_TRUE(process.waitForStarted(10000));
-  process.closeWriteChannel();
-  ASSERT_TRUE(process.waitForFinished(60000));
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  EXPECT_NE(process.exitCode(), 0);
-  EXPECT_EQ(process.readAllStandardError().toStdString(),
-            "vantrel-harvest: cannot write the addresses\n");
+  for (const QStringList& args : {QStringList{QString::fromStdString(server.Url("/page"))},
+                                  QStringList{"--help"}, QStringList{"--version"}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    process.start(VANTREL_HARVEST_PROGRAM, args);
+    ASSERT_TRUE(process.waitForStarted(10000));
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              "vantrel-harvest: write error: No space left on device\n");
+  }
+}
+
+// A file the user may not read says so in the shell's words. As root every file can be read, so
+// the program then runs as the user nobody (setpriv, of util-linux).
+TEST(HarvestCommandTest, AFileThatMayNotBeReadSaysPermissionDenied) {
+  const std::string dir = ::testing::TempDir() + "vantrel-denied-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  const std::string path = dir + "/secret.html";
+  {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("secret@example.com", file);
+    std::fclose(file);
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  std::vector<std::string> args = {path};
+  const char* program = VANTREL_HARVEST_PROGRAM;
+  if (geteuid() == 0) {
+    args = {"--reuid=65534", "--regid=65534", "--clear-groups", VANTREL_HARVEST_PROGRAM, path};
+    program = "setpriv";
+  }
+  const Outcome outcome = RunProgram(program, args);
+  std::remove(path.c_str());
+  rmdir(dir.c_str());
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "vantrel-harvest: " + path + ": Permission denied\n");
+}
+
+// The progress line needs a terminal for both streams: the program runs in a pseudo-terminal
+// made by script(1), once writing there and once with its output sent to a file.
+TEST(HarvestCommandTest, TheProgressLineShowsOnATerminalOnly) {
+  testing::LoopbackServer server([](testing::Connection& connection, const std::string&) {
+    connection.Send("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npty@example.com ");
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      connection.Send(std::string(i < 4 ? 200 : 1000 - 15 - 800, ' '));
+    }
+  });
+  const std::string command = std::string(VANTREL_HARVEST_PROGRAM) + " " + server.Origin() + "/";
+  const std::string file = ::testing::TempDir() + "vantrel-pty-" + std::to_string(getpid());
+  const Outcome terminal = RunProgram("script", {"-qec", command, "/dev/null"});
+  EXPECT_EQ(terminal.exitCode, 0);
+  EXPECT_TRUE(Contains(terminal.out, "\rvantrel-harvest: ")) << terminal.out;
+  EXPECT_TRUE(Contains(terminal.out, " of 1000 B, ")) << terminal.out;
+  EXPECT_TRUE(Contains(terminal.out, "pty@example.com")) << terminal.out;
+  const Outcome redirected = RunProgram("script", {"-qec", command + " > " + file, "/dev/null"});
+  EXPECT_EQ(redirected.exitCode, 0);
+  EXPECT_FALSE(Contains(redirected.out, "vantrel-harvest")) << redirected.out;
+  std::FILE* written = std::fopen(file.c_str(), "r");
+  ASSERT_NE(written, nullptr);
+  char line[64] = {};
+  EXPECT_NE(std::fgets(line, sizeof line, written), nullptr);
+  std::fclose(written);
+  std::remove(file.c_str());
+  EXPECT_STREQ(line, "pty@example.com\n");
 }
 
 TEST(HarvestCommandTest, AnswersHelpAndVersion) {
@@ -260,7 +325,8 @@ TEST(HarvestCommandTest, AnswersHelpAndVersion) {
   for (const char* option :
        {"-c, --count", "-u, --unique", "-H, --with-filename", "-h, --no-filename",
         "-m, --max-time SECONDS", "--connect-timeout SECONDS", "--max-bytes N", "--encoding LABEL",
-        "-v, --verbose", "--help", "--version"}) {
+        "-x, --proxy [SCHEME://]HOST[:PORT]", "--noproxy HOSTS", "-v, --verbose", "--help",
+        "--version", "~/page.html", "pages/page.html", "exit status: 0"}) {
     EXPECT_TRUE(Contains(help.out, option)) << option;
   }
   EXPECT_EQ(help.err, "");

@@ -112,6 +112,49 @@ TEST(HarvestPage, AFailureCarriesWhatTheUserIsToldOfIt) {
   EXPECT_EQ(missing.bytes, std::string("<h1>Not Found</h1>").size());
 }
 
+// The URL box is read as the command line reads an address: blanks and a pasted line end around
+// it dropped, its fragment not sent, user information sent as credentials, other schemes refused
+// without a request.
+TEST(HarvestPage, ReadsTheUrlBoxAsAnAddressIsTyped) {
+  WebVisitGlobalInit();
+  testing::LoopbackServer server([](testing::Connection& connection, const std::string&) {
+    connection.Send(testing::Response("HTTP/1.1 200 OK", "", "Write to a@b.c"));
+  });
+  const std::string origin = server.Origin();
+  const std::string hostPort = "127.0.0.1:" + std::to_string(server.port());
+  struct Row {
+    const char* name;
+    std::string typed;        // UTF-8
+    std::string requestHead;  // what the server receives first; empty: no request
+  };
+  const std::vector<Row> rows = {
+      {"a trailing blank, as pasted", origin + "/page.html ", "GET /page.html HTTP/1.1\r\n"},
+      {"ideographic spaces and a line end", "\u3000" + origin + "/p\u3000\r\n",
+       "GET /p HTTP/1.1\r\n"},
+      {"a fragment", origin + "/a.html#contact", "GET /a.html HTTP/1.1\r\n"},
+      {"no scheme", hostPort + "/q", "GET /q HTTP/1.1\r\n"},
+      {"another scheme", "ftp://" + hostPort + "/x", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = server.Requests().size();
+    RecordingServices services;
+    services.texts[Control::kUrlBox] = GbkFromUtf8(row.typed);
+    HarvestPage(services);
+    const std::vector<std::string> requests = server.Requests();
+    if (row.requestHead.empty()) {
+      EXPECT_EQ(requests.size(), before);
+      EXPECT_TRUE(services.appended.empty());
+      EXPECT_EQ(services.messages.size(), 1u);
+    } else {
+      ASSERT_EQ(requests.size(), before + 1);
+      EXPECT_TRUE(requests.back().starts_with(row.requestHead)) << requests.back();
+      EXPECT_EQ(requests.back().find('#'), std::string::npos);
+      EXPECT_EQ(services.appended, std::vector<Text>{"a@b.c\r\n"});
+    }
+  }
+}
+
 // When the pattern cannot be created, even a failed fetch says so, as the window always has.
 TEST(HarvestPage, ASearchThatCannotRunShowsTheCreateMessage) {
   WebVisitGlobalInit();
