@@ -37,12 +37,14 @@ Outcome RunProgram(const char* program, const std::vector<std::string>& args,
   return outcome;
 }
 
+std::string TestLocales() { return VANTREL_TEST_LOCALES; }
+
 EnvironmentChanges InLocale(const std::string& name, const std::optional<std::string>& language) {
   return {{"LC_ALL", name},
           {"LANGUAGE", language},
           {"LC_MESSAGES", std::nullopt},
           {"LANG", std::nullopt},
-          {"LOCPATH", VANTREL_TEST_LOCALES}};
+          {"LOCPATH", TestLocales()}};
 }
 
 bool Contains(const std::string& text, const std::string& part) {

@@ -26,6 +26,9 @@ using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std:
 Outcome RunProgram(const char* program, const std::vector<std::string>& args,
                    const std::string& input = "", const EnvironmentChanges& environment = {});
 
+// The folder of the locales the build compiled for the tests, for LOCPATH.
+std::string TestLocales();
+
 // The changes that run a program in the locale `name` ("en_US.UTF-8", "zh_CN.UTF-8", "C"): LC_ALL
 // set to it, LANGUAGE, LC_MESSAGES and LANG removed, and LOCPATH naming the locales the build
 // compiled for the tests (VANTREL_TEST_LOCALES), which the machine need not have installed.
