@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "match/find_emails.h"
-#include "text/codepage.h"
 
 namespace vantrel {
 
@@ -57,13 +56,6 @@ PageHarvest HarvestSavedPage(Text&& bytes, bool cut, const PageOptions& options)
   harvest.cut = cut;
   DecodeAndSearch(bytes, Text(), options, harvest);
   return harvest;
-}
-
-const Text* NoAddressMessage(const FoundMatches& addresses) {
-  static const Text createFailed = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
-  static const Text noMatch = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
-  if (!addresses.ok()) return &createFailed;
-  return addresses.texts().empty() ? &noMatch : nullptr;
 }
 
 }  // namespace vantrel
