@@ -67,8 +67,9 @@ std::string OutcomeLine(const InputRun& run, const Input& input, const PageHarve
            (input.kind() == Input::Kind::kFile ? Tr("file") : Tr("standard input"));
   }
   line += ", " + Bytes(page.bodyBytes);
-  if (page.cut || outcome.cutByTime || StalledInBody(outcome))
+  if (page.cut || outcome.cutByTime || StalledInBody(outcome)) {
     line += std::string(" ") + Tr("(cut)");
+  }
   if (page.charset.encoding != nullptr) {  // none for a file that could not be read
     const std::string source =
         page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
