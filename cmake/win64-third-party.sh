@@ -6,7 +6,7 @@
 # install prefix; all libraries are static, for x86_64-w64-mingw32 with POSIX threads.
 
 # Debian source package names, in build order.
-VANTREL_WIN64_SOURCES=(zlib pcre2 curl re2 googletest)
+VANTREL_WIN64_SOURCES=(zlib pcre2 curl re2 googletest gettext)
 
 third_party_cmake() {
   local src=$1 build=$2 prefix=$3
@@ -107,4 +107,24 @@ PC
 # GoogleTest and GoogleMock for the cross-built test programs.
 build_googletest() {
   third_party_cmake "$1" "$2" "$3" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+}
+
+# GNU libintl, from the runtime half of Debian's gettext source (gettext-runtime/intl) alone:
+# vantrel-harvest reads the same .mo catalogues as on Linux through it. Static, without iconv (the
+# catalogues are UTF-8 and the command line asks for UTF-8), with Windows' own locks. Debian's
+# patches change configure.ac and Makefile.am files that its own build regenerates with autoreconf;
+# none of those changes touches libintl, so the generated files are marked newer than their
+# sources and the upstream configure script is used as it is.
+build_gettext() {
+  local src=$1 build=$2 prefix=$3
+  find "$src" -name aclocal.m4 -exec touch {} +
+  find "$src" \( -name configure -o -name Makefile.in -o -name config.h.in \) -exec touch {} +
+  mkdir -p "$build"
+  (cd "$build" &&
+    "$src/gettext-runtime/configure" --host=x86_64-w64-mingw32 --prefix="$prefix" \
+      --enable-static --disable-shared --disable-java --disable-csharp --disable-libasprintf \
+      --disable-c++ --without-libiconv-prefix --without-libintl-prefix --enable-threads=windows \
+      am_cv_func_iconv=no CC=x86_64-w64-mingw32-gcc-posix CFLAGS=-O2 &&
+    make -C intl && make -C intl install) >"$build.build.log" 2>&1 ||
+    { tail -50 "$build.build.log" >&2; return 1; }
 }

@@ -15,9 +15,9 @@
 #include "app/cli/harvest_output.h"
 #include "app/cli/harvest_progress.h"
 #include "app/cli/harvest_proxies.h"
+#include "app/cli/harvest_reasons.h"
+#include "app/cli/harvest_words.h"
 #include "app/harvest/page_harvest.h"
-#include "text/codepage.h"
-#include "text/text_chars.h"
 #include "text/text_ops.h"
 
 namespace vantrel {
@@ -41,11 +41,13 @@ void SayNamed(const InputRun& run, const std::string& line) {
 void Say(const InputRun& run, const std::string& line) { SayNamed(run, run.label + line); }
 
 std::string Addresses(int count) {
-  return std::to_string(count) + (count == 1 ? " address" : " addresses");
+  return TrCount("%s address", "%s addresses", static_cast<std::uint64_t>(count));
 }
 
+std::string Bytes(std::size_t count) { return Format(Tr("%s bytes"), std::to_string(count)); }
+
 std::string StatusLine(const FetchOutcome& outcome) {
-  if (outcome.httpStatus == 0) return "no response";
+  if (outcome.httpStatus == 0) return Tr("no response");
   std::string line = "HTTP " + std::to_string(outcome.httpStatus);
   if (!outcome.reason.empty()) line += " " + outcome.reason;
   return line;
@@ -61,23 +63,22 @@ std::string OutcomeLine(const InputRun& run, const Input& input, const PageHarve
     line =
         (outcome.finalUrl.empty() ? run.argument : outcome.finalUrl) + ": " + StatusLine(outcome);
   } else {
-    line = run.argument + (input.kind() == Input::Kind::kFile ? ": file" : ": standard input");
+    line = run.argument + ": " +
+           (input.kind() == Input::Kind::kFile ? Tr("file") : Tr("standard input"));
   }
-  line += ", " + std::to_string(page.bodyBytes) + " bytes";
-  if (page.cut || outcome.cutByTime || StalledInBody(outcome)) line += " (cut)";
+  line += ", " + Bytes(page.bodyBytes);
+  if (page.cut || outcome.cutByTime || StalledInBody(outcome)) {
+    line += std::string(" ") + Tr("(cut)");
+  }
   if (page.charset.encoding != nullptr) {  // none for a file that could not be read
     const std::string source =
         page.encodingGiven ? "--encoding" : std::string(CharsetSourceName(page.charset.source));
-    line += ", charset " + std::string(page.charset.encoding->name) + " (" + source + ")";
-    line += ", searched through " + std::string(PageRoadName(page.road));
+    line += ", " + Format(Tr("charset %s (%s)"), page.charset.encoding->name, source);
+    line += ", " + Format(Tr("searched through %s"), PageRoadName(page.road));
   }
   char time[32];
-  std::snprintf(time, sizeof time, ", %.3f s", seconds);
-  return line + ", " + Addresses(addresses) + time;
-}
-
-std::string Utf8Of(std::string_view gbk) {
-  return IsPlainAscii(gbk) ? std::string(gbk) : GbkToUtf8(gbk);
+  std::snprintf(time, sizeof time, "%.3f", seconds);
+  return line + ", " + Addresses(addresses) + ", " + Format(Tr("%s s"), time);
 }
 
 // Prints each address after the input's prefix, or only counts it (-c); with -u, an address that
@@ -102,31 +103,33 @@ int TakeAddresses(const InputRun& run, const FoundMatches& addresses) {
 // know about it; returns the number of addresses taken.
 int ListAddresses(const InputRun& run, const PageHarvest& page) {
   const FetchOutcome& outcome = page.outcome;
-  const std::string bytes = std::to_string(page.bodyBytes) + " bytes";
+  const std::string bytes = std::to_string(page.bodyBytes);
   if (StalledInBody(outcome)) {
-    Say(run, DescribeFailure(outcome) + "; the page was cut at " + bytes +
-                 ", addresses after that are not listed");
+    Say(run, Format(Tr("%s; the page was cut at %s bytes, addresses after that are not listed"),
+                    FetchFailureText(outcome), bytes));
   }
   if (page.cut) {
-    Say(run,
-        "the page was cut at " + bytes + " (--max-bytes); addresses after that are not listed");
+    Say(run, Format(Tr("the page was cut at %s bytes (--max-bytes); addresses after that are not "
+                       "listed"),
+                    bytes));
   }
   if (outcome.cutByTime) {
     char time[32];
-    std::snprintf(time, sizeof time, "%.1f s", outcome.seconds);
-    Say(run, "the page was cut by time after " + std::string(time) + " (--max-time), at " + bytes +
-                 "; addresses after that are not listed");
+    std::snprintf(time, sizeof time, "%.1f", outcome.seconds);
+    Say(run, Format(Tr("the page was cut by time after %s s (--max-time), at %s bytes; addresses "
+                       "after that are not listed"),
+                    time, bytes));
   }
   const HarvestCommand& command = run.command;
   const int taken = TakeAddresses(run, page.addresses);
   if (command.count) run.output.Print(run.prefix + std::to_string(taken) + "\n");
   if (outcome.httpStatus >= 400) {
     // The status says more than the search's message would.
-    Say(run, StatusLine(outcome) + ", " + Addresses(taken) + " on the page");
-  } else if (!command.count) {
-    if (const Text* message = NoAddressMessage(page.addresses)) {
-      run.output.Say(run.label + Utf8Of(View(*message)) + "\n");
-    }
+    Say(run, Format(Tr("%s, %s on the page"), StatusLine(outcome), Addresses(taken)));
+  } else if (!command.count && !page.addresses.ok()) {
+    run.output.Say(run.label + Tr("the search pattern could not be created") + "\n");
+  } else if (!command.count && page.addresses.texts().empty()) {
+    run.output.Say(run.label + Tr("no e-mail address was found on the page") + "\n");
   }
   return taken;
 }
@@ -151,7 +154,7 @@ void SayFetchFailure(const InputRun& run, const FetchOutcome& outcome) {
   if (outcome.error == FetchError::kBadUrl && outcome.finalUrl.empty()) {
     SayNamed(run, run.argument + ": " + outcome.errorText);
   } else {
-    Say(run, DescribeFailure(outcome));
+    Say(run, FetchFailureText(outcome));
   }
 }
 
@@ -223,7 +226,8 @@ int RunHarvestCommand(const HarvestCommand& given, std::FILE* out, std::FILE* er
     if (output.failed()) break;
   }
   if (!output.Flush()) {
-    output.Say(std::string(kHarvestProgram) + ": write error: " + output.WriteError() + "\n");
+    output.Say(std::string(kHarvestProgram) + ": " +
+               Format(Tr("write error: %s"), output.WriteError()) + "\n");
     return kExitTrouble;
   }
   if (failed) return kExitTrouble;
@@ -240,7 +244,8 @@ int PrintAnswer(std::string_view text, std::FILE* out, std::FILE* err) {
   }
   if (written) return kExitFound;
   const std::string reason = std::generic_category().message(error != 0 ? error : EIO);
-  WriteText(err, std::string(kHarvestProgram) + ": write error: " + reason + "\n");
+  WriteText(err,
+            std::string(kHarvestProgram) + ": " + Format(Tr("write error: %s"), reason) + "\n");
   return kExitTrouble;
 }
 

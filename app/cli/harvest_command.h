@@ -27,7 +27,9 @@ inline constexpr int kExitWrongCall = kExitTrouble;
 // stalled is harvested as far as it arrived and counts as failed); for an HTTP error page, its
 // status and the number of addresses on it ("HTTP 404 Not Found, 0 addresses on the page") in
 // place of the search's message; otherwise, for a page without an address, the search's message
-// (NoAddressMessage; not with `count`); with `verbose`, one line with the outcome. With more than
+// (that none was found, or that the pattern could not be created; not with `count`); with
+// `verbose`, one line with the outcome. The messages are in the user's language
+// (harvest_words.h). With more than
 // one input these lines name their input. Standard input is read from `in`. The command's proxies
 // are completed from the environment (CommandLineProxies). Output that cannot be written ends the
 // run with "write error: " and the system's reason.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/cli/harvest_console.h"
+#include "app/cli/harvest_words.h"
 #include "net/url_decode.h"
 #include "text/memory_advice.h"
 #include "text/text_chars.h"
@@ -30,7 +31,7 @@ Input FileUrlInput(std::string_view url) {
     const std::size_t slash = std::min(rest.find('/'), rest.size());
     const std::string_view host = rest.substr(0, slash);
     if (!host.empty() && !SameNoCase(host, "localhost")) {
-      return Input::Unreadable("the file is on another host, " + std::string(host));
+      return Input::Unreadable(Format(Tr("the file is on another host, %s"), std::string(host)));
     }
     rest.remove_prefix(slash);
   }
@@ -82,9 +83,9 @@ std::optional<std::uint64_t> SizeLeft(std::FILE* in) {
 
 // A reason in the words people know from their shell, on every platform.
 std::string Reason(std::error_code error) {
-  if (error == std::errc::no_such_file_or_directory) return "No such file or directory";
-  if (error == std::errc::is_a_directory) return "Is a directory";
-  if (error == std::errc::permission_denied) return "Permission denied";
+  if (error == std::errc::no_such_file_or_directory) return Tr("No such file or directory");
+  if (error == std::errc::is_a_directory) return Tr("Is a directory");
+  if (error == std::errc::permission_denied) return Tr("Permission denied");
   return error.message();
 }
 

@@ -4,11 +4,13 @@
 
 #include "app/cli/harvest_command.h"
 #include "app/cli/harvest_console.h"
+#include "app/cli/harvest_language.h"
 #include "net/web_visit.h"
 
 int main(int argc, char** argv) {
   vantrel::Utf8Arguments arguments(argc, argv);
   vantrel::PrepareUtf8Output();
+  vantrel::UseUserLanguage();
   using vantrel::CommandLine;
   const CommandLine line = vantrel::ParseCommandLine(arguments.argc(), arguments.argv());
   switch (line.action()) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/cli/harvest_console.h"
+#include "app/cli/harvest_words.h"
 #include "net/encoding_labels.h"
 
 namespace vantrel {
@@ -75,21 +76,20 @@ std::optional<CommandLine> SetValue(int code, std::string_view value, HarvestCom
         command.page.maxBodyBytes = *bytes;
         return std::nullopt;
       }
-      return CommandLine::WrongCall("--max-bytes needs a whole number of bytes above 0");
+      return CommandLine::WrongCall(Tr("--max-bytes needs a whole number of bytes above 0"));
     case 'm':
     case kConnectTimeout:
       if (const auto time = Seconds(value)) {
         (code == 'm' ? command.page.maxTime : command.page.connectTimeout) = *time;
         return std::nullopt;
       }
-      return CommandLine::WrongCall(std::string(code == 'm' ? "--max-time" : "--connect-timeout") +
-                                    " needs a number of seconds above 0");
+      return CommandLine::WrongCall(Format(Tr("%s needs a number of seconds above 0"),
+                                           code == 'm' ? "--max-time" : "--connect-timeout"));
     default:
       command.page.encoding = EncodingForLabel(value);
       if (command.page.encoding != nullptr) return std::nullopt;
       return CommandLine::WrongCall(
-          "--encoding needs an encoding label such as utf-8 or gbk, not '" + std::string(value) +
-          "'");
+          Format(Tr("--encoding needs an encoding label such as utf-8 or gbk, not '%s'"), value));
   }
 }
 
@@ -124,19 +124,20 @@ CommandLine Refused(int optopt, std::string_view argument) {
   const option* known = LongOption(optopt);
   if (known != nullptr && known->has_arg == required_argument) {
     if (optopt == 'x' || optopt == kNoProxy) {
-      return CommandLine::WrongCall("--" + std::string(known->name) + " needs a value");
+      return CommandLine::WrongCall(Format(Tr("--%s needs a value"), known->name));
     }
     HarvestCommand ignored;
     return *SetValue(optopt, "", ignored);  // no value at all, as an empty one
   }
   // --help and --version stand alone: with a value, they are a word the program does not know.
   if (known != nullptr && optopt != kHelp && optopt != kVersion) {
-    return CommandLine::WrongCall("--" + std::string(known->name) + " takes no value");
+    return CommandLine::WrongCall(Format(Tr("--%s takes no value"), known->name));
   }
   if (optopt == 0 || known != nullptr) {
-    return CommandLine::WrongCall("unknown option " + std::string(argument));
+    return CommandLine::WrongCall(Format(Tr("unknown option %s"), argument));
   }
-  return CommandLine::WrongCall("unknown option -" + std::string(1, static_cast<char>(optopt)));
+  return CommandLine::WrongCall(
+      Format(Tr("unknown option %s"), "-" + std::string(1, static_cast<char>(optopt))));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "match/find_emails.h"
-#include "text/codepage.h"
 
 namespace vantrel {
 
@@ -61,19 +60,6 @@ PageHarvest HarvestSavedPage(Text&& bytes, bool cut, const PageOptions& options)
   harvest.cut = cut;
   DecodeAndSearch(bytes, Text(), options, harvest);
   return harvest;
-}
-
-// Each message is converted on its first use: a harvest that found addresses converts nothing.
-const Text* NoAddressMessage(const FoundMatches& addresses) {
-  if (!addresses.ok()) {
-    static const Text createFailed = GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！");
-    return &createFailed;
-  }
-  if (addresses.empty()) {
-    static const Text noMatch = GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0");
-    return &noMatch;
-  }
-  return nullptr;
 }
 
 }  // namespace vantrel

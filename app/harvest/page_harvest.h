@@ -73,10 +73,6 @@ PageHarvest HarvestUrl(const Text& url, const PageOptions& options = {});
 // encoding, and searched. `cut`: the bytes stop at a size bound with more left unread.
 PageHarvest HarvestSavedPage(Text&& bytes, bool cut, const PageOptions& options = {});
 
-// What the user is told, in code page 936, when a search gave no address: that the pattern could
-// not be created (not ok()), or that nothing matched. Null when `addresses` holds some.
-const Text* NoAddressMessage(const FoundMatches& addresses);
-
 }  // namespace vantrel
 
 #endif  // VANTREL_APP_HARVEST_PAGE_HARVEST_H_

@@ -22,6 +22,7 @@
 #include "app/qt/caption_label.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/qt_window_services.h"
+#include "app/qt/window_words.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -141,15 +142,13 @@ void MainWindow::MakeControls() {
     widget->setObjectName(QString::fromUtf8(row->name));
     widget->setGeometry(row->rect.left, row->rect.top, row->rect.width, row->rect.height);
     widget->setFocusPolicy(row->tabStop ? Qt::StrongFocus : Qt::NoFocus);
-    if (row->kind != ControlKind::kRichTextBox) {
-      widget->setProperty("text", QString::fromUtf8(row->caption));
-    }
+    if (row->caption) widget->setProperty("text", WindowWords(*row->caption));
     controls_[IndexOf(row->control)] = widget;
   }
   resultBox_ = static_cast<QPlainTextEdit*>(ControlWidget(Control::kResultBox));
   // Screen readers: the caption names the URL box, the result box has a name of its own.
   static_cast<QLabel*>(ControlWidget(Control::kCaption))->setBuddy(ControlWidget(Control::kUrlBox));
-  resultBox_->setAccessibleName(QString::fromUtf8(kResultBoxAccessibleName));
+  resultBox_->setAccessibleName(WindowWords(WindowText::kResultBoxName));
   // Tab leaves the result box for the next tab stop instead of typing a tab into it.
   resultBox_->setTabChangesFocus(true);
   // Tab moves through the tab stops in the stacking order.

@@ -8,6 +8,7 @@
 #include "app/qt/main_window.h"
 #include "app/qt/message_box.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/window_words.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -53,15 +54,17 @@ void QtWindowServices::AppendControlText(Control control, const Text& text) {
 
 int QtWindowServices::ShowMessage(const Text& message, int style,
                                   const std::optional<Text>& title) {
-  const Text& caption = title ? *title : DefaultMessageTitle();
+  const QString caption = title ? QStringFromText(*title) : WindowWords(WindowText::kMessageTitle);
   // The window owns a box shown on its own thread; a worker's box has no owner.
   const bool onGuiThread = window_ != nullptr && QThread::currentThread() == window_->thread();
-  return ShowMessageBox(QStringFromText(message), QStringFromText(caption), style,
+  return ShowMessageBox(QStringFromText(message), caption, style,
                         onGuiThread ? window_.data() : nullptr);
 }
 
 Text QtWindowServices::FailureMessage(const HarvestFailure& failure) {
   return TextFromQString(FailureText(failure));
 }
+
+Text QtWindowServices::Words(WindowText text) { return TextFromQString(WindowWords(text)); }
 
 }  // namespace vantrel

@@ -22,10 +22,13 @@ class QtWindowServices final : public WindowServices {
   Text ReadControlText(Control control) override;
   void WriteControlText(Control control, const Text& text) override;
   void AppendControlText(Control control, const Text& text) override;
-  // The box is captioned `title`, or "信息：" without one; see ShowMessageBox.
+  // The box is captioned `title`, or WindowWords(WindowText::kMessageTitle) without one; see
+  // ShowMessageBox.
   int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override;
   // FailureText, in code page 936.
   Text FailureMessage(const HarvestFailure& failure) override;
+  // WindowWords, in code page 936.
+  Text Words(WindowText text) override;
 
  private:
   template <class F>

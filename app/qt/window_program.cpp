@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/qt/message_box.h"
+#include "app/qt/window_language.h"
 #include "text/codepage.h"
 
 namespace vantrel {
@@ -52,10 +53,11 @@ bool NoGraphicalSession(int argc, char** argv) {
 
 // Says so in one line, with the program that works without one, and ends with status 1.
 [[noreturn]] void NeedsGraphicalSession() {
-  std::fputs(
-      "vantrel: needs a graphical session (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-      "without one, harvest from the command line: vantrel-harvest URL\n",
-      stderr);
+  const QString line = ConsoleWords(
+      QT_TRANSLATE_NOOP("WindowProgram",
+                        "vantrel：需要图形会话（DISPLAY 和 WAYLAND_DISPLAY 都没有设置）；"
+                        "没有图形会话时，请在命令行获取：vantrel-harvest 网址"));
+  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -76,6 +78,7 @@ void RunWindowProgram(int& argc, char** argv, MainWindow::HarvestRoutine harvest
   // The application lives until the process ends; it is never torn down, since harvests may
   // still be using the window when the user closes it.
   QApplication* application = MakeApplication(argc, argv);
+  InstallWindowTranslation();
   InstallFatalErrorBox();
   application->setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel.svg")));
 

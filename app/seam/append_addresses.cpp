@@ -4,12 +4,14 @@
 
 #include "app/harvest/page_harvest.h"
 #include "app/seam/harvest_failure.h"
+#include "app/seam/window_texts.h"
 
 namespace vantrel {
 
 int AppendAddresses(const FoundMatches& found, WindowServices& services) {
-  if (const Text* message = NoAddressMessage(found)) {
-    services.ShowMessage(*message, kMbOk | kMbIconError);  // 16
+  if (!found.ok() || found.texts().empty()) {
+    const WindowText why = found.ok() ? WindowText::kNoMatch : WindowText::kPatternFailed;
+    services.ShowMessage(services.Words(why), kMbOk | kMbIconError);  // 16
     return 0;
   }
   Text line;  // one buffer for every line, so that a line costs no allocation of its own

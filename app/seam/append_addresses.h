@@ -13,8 +13,8 @@ struct PageHarvest;
 
 // Appends each address of `found` (in its order, repeats kept) followed by "\r\n" to the result
 // box, one AppendControlText call per address, and returns how many were appended. When the
-// search could not be run, or found nothing, shows the matching message (NoAddressMessage; style
-// 16, default title) and returns 0.
+// search could not be run, or found nothing, shows the window's words for it
+// (WindowText::kPatternFailed or kNoMatch; style 16, default title) and returns 0.
 int AppendAddresses(const FoundMatches& found, WindowServices& services);
 
 // Appends the addresses of `harvest` as AppendAddresses does, unless the harvest failed

@@ -1,11 +1,15 @@
 // The main window as both windows build it: its caption, its outer size, where it opens, and for
-// each of its five controls the kind, rectangle, caption, tab stop and place in the stacking
-// order. Sizes and rectangles are pixels at 96 dots per inch; a control's rectangle is relative to
-// the window's client area. Nothing from a toolkit.
+// each of its five controls the kind, rectangle, caption (a WindowText, which each window shows in
+// the user's language), tab stop and place in the stacking order. Sizes and rectangles are pixels
+// at 96 dots per inch; a control's rectangle is relative to the window's client area. Nothing from
+// a toolkit.
 #ifndef VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
 #define VANTREL_APP_SEAM_WINDOW_DESCRIPTION_H_
 
+#include <optional>
+
 #include "app/seam/window_services.h"
+#include "app/seam/window_texts.h"
 
 namespace vantrel {
 
@@ -48,7 +52,7 @@ struct ControlDescription {
   const char* name;  // the control's own name, UTF-8
   ControlKind kind;
   ControlRect rect;
-  const char* caption;  // UTF-8; "" for none
+  std::optional<WindowText> caption;  // none for the two boxes
   bool tabStop;
 };
 
@@ -56,15 +60,30 @@ struct ControlDescription {
 // order and comes back round.
 inline constexpr ControlDescription kControls[] = {
     // the caption "网址" beside the URL box
-    {Control::kCaption, "标签1", ControlKind::kLabel, {16, 8, 56, 24}, "网址", false},
+    {Control::kCaption, "标签1", ControlKind::kLabel, {16, 8, 56, 24}, WindowText::kCaption, false},
     // About: shows the author credit
-    {Control::kAbout, "按钮2", ControlKind::kPushButton, {357, 216, 80, 32}, "关于作者", true},
+    {Control::kAbout,
+     "按钮2",
+     ControlKind::kPushButton,
+     {357, 216, 80, 32},
+     WindowText::kAbout,
+     true},
     // the result box: the addresses found are appended here, one per line
-    {Control::kResultBox, "超级编辑框1", ControlKind::kRichTextBox, {16, 64, 317, 256}, "", true},
+    {Control::kResultBox,
+     "超级编辑框1",
+     ControlKind::kRichTextBox,
+     {16, 64, 317, 256},
+     std::nullopt,
+     true},
     // the URL box: the web address a harvest reads
-    {Control::kUrlBox, "编辑框1", ControlKind::kEditBox, {109, 8, 224, 32}, "", true},
+    {Control::kUrlBox, "编辑框1", ControlKind::kEditBox, {109, 8, 224, 32}, std::nullopt, true},
     // Start: harvests the page in the URL box on a new thread
-    {Control::kStart, "按钮1", ControlKind::kPushButton, {357, 8, 80, 32}, "开始获取", true},
+    {Control::kStart,
+     "按钮1",
+     ControlKind::kPushButton,
+     {357, 8, 80, 32},
+     WindowText::kStart,
+     true},
 };
 
 // The description of `control`.
@@ -76,8 +95,7 @@ inline constexpr int kResultBoxPointSize = 9;
 
 // What a screen reader announces: each control's caption, with two exceptions. The URL box, which
 // the caption (a label) labels, is announced by the caption's text; the result box, which has no
-// caption, is announced as 结果 ("result").
-inline constexpr char kResultBoxAccessibleName[] = "结果";
+// caption, by WindowText::kResultBoxName (结果, "result").
 
 // Where the focus starts; Tab goes on through the tab stops in stacking order and comes back round.
 inline constexpr Control kFirstFocus = Control::kUrlBox;

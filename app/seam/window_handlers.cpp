@@ -1,7 +1,7 @@
 #include "app/seam/window_handlers.h"
 
-#include "app/seam/author_credit.h"
 #include "app/seam/start_thread.h"
+#include "app/seam/window_texts.h"
 
 namespace vantrel {
 
@@ -16,7 +16,9 @@ void StartHarvest(const HarvestRoutine& harvest, WindowServices& services,
   if (!started && running) running->Ended();
 }
 
-void ShowAuthorCredit(WindowServices& services) { services.ShowMessage(AuthorCredit(), kMbOk); }
+void ShowAuthorCredit(WindowServices& services) {
+  services.ShowMessage(services.Words(WindowText::kAuthorCredit), kMbOk);
+}
 
 Text ControlTexts::ControlText(Control control) {
   FlushQueuedAppends();

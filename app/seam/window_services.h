@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/seam/harvest_failure.h"
+#include "app/seam/window_texts.h"
 #include "text/values.h"
 
 namespace vantrel {
@@ -16,11 +17,11 @@ namespace vantrel {
 // The controls of the main window, by their roles. The window description (window_description.h)
 // gives each one its own name: 标签1, 编辑框1, 超级编辑框1, 按钮1 and 按钮2.
 enum class Control {
-  kCaption,    // 标签1: the caption "网址" beside the URL box
+  kCaption,    // 标签1: the caption (WindowText::kCaption) beside the URL box
   kUrlBox,     // 编辑框1: the web address a harvest reads
   kResultBox,  // 超级编辑框1: the addresses found are appended here
-  kStart,      // 按钮1: "开始获取", starts a harvest
-  kAbout,      // 按钮2: "关于作者", shows the author credit
+  kStart,      // 按钮1: Start (WindowText::kStart), starts a harvest
+  kAbout,      // 按钮2: About (WindowText::kAbout), shows the author credit
 };
 
 // Message-box style flags the system uses.
@@ -43,7 +44,8 @@ class WindowServices {
   virtual void AppendControlText(Control control, const Text& text) = 0;
 
   // Shows `message` in a modal message box and returns once it is closed. `style` holds
-  // message-box flags (kMbIconError shows the error icon); `title` absent means "信息：".
+  // message-box flags (kMbIconError shows the error icon); `title` absent means the window's
+  // Words(WindowText::kMessageTitle).
   // Returns the button pressed (1, OK), which no caller uses.
   virtual int ShowMessage(const Text& message, int style,
                           const std::optional<Text>& title = std::nullopt) = 0;
@@ -51,10 +53,11 @@ class WindowServices {
   // Why a harvest gave nothing, in the window's own words and language, for ShowMessage. Each
   // window words every FailureKind with the facts it carries through its translation mechanism.
   virtual Text FailureMessage(const HarvestFailure& failure) = 0;
-};
 
-// The default message-box title, "信息：", in code page 936.
-const Text& DefaultMessageTitle();
+  // `text` in the window's own words and language, through its translation mechanism: the
+  // described Chinese (DescribedText) in code page 936 where the window has no translation.
+  virtual Text Words(WindowText text) = 0;
+};
 
 }  // namespace vantrel
 

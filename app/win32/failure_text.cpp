@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/win32/wide_text.h"
+#include "app/win32/window_language.h"
 #include "app/win32/window_strings.h"
 
 namespace vantrel::win32 {
@@ -43,7 +44,7 @@ std::wstring FromSystem(const std::string& text) {
   return wide;
 }
 
-std::wstring FactText(const HarvestFailure& failure, FailureFact fact) {
+std::wstring FactText(const HarvestFailure& failure, FailureFact fact, LANGID language) {
   switch (fact) {
     case FailureFact::kUrl:
       return FromBox(failure.url);
@@ -54,8 +55,8 @@ std::wstring FactText(const HarvestFailure& failure, FailureFact fact) {
     case FailureFact::kPeer:
       // Where the request went: the host's port, or the proxy it went through.
       if (!failure.proxy.empty())
-        return Format(WindowString(IDS_PEER_PROXY), {FromBox(failure.proxy)});
-      return Format(WindowString(IDS_PEER_HOST_PORT),
+        return Format(WindowString(IDS_PEER_PROXY, language), {FromBox(failure.proxy)});
+      return Format(WindowString(IDS_PEER_HOST_PORT, language),
                     {FromBox(failure.host), std::to_wstring(failure.port)});
     case FailureFact::kDetail:
       return FromSystem(failure.detail);
@@ -80,21 +81,19 @@ std::wstring FactText(const HarvestFailure& failure, FailureFact fact) {
 
 }  // namespace
 
-std::wstring WindowString(UINT id) {
-  const wchar_t* text = nullptr;
-  // With no buffer, LoadString gives the resource's own text, which holds no terminating zero.
-  const int length = LoadStringW(GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
-  return length > 0 && text != nullptr ? std::wstring(text, static_cast<std::size_t>(length))
-                                       : std::wstring();
-}
-
-std::wstring FailureText(const HarvestFailure& failure) {
+std::wstring FailureText(const HarvestFailure& failure, LANGID language) {
   std::vector<std::wstring> facts;
-  for (const FailureFact fact : FactsOf(failure.kind)) facts.push_back(FactText(failure, fact));
+  for (const FailureFact fact : FactsOf(failure.kind)) {
+    facts.push_back(FactText(failure, fact, language));
+  }
   const auto kind = static_cast<int>(failure.kind);
   const UINT id = IDS_FAILURE_NO_URL +
                   static_cast<UINT>(kind >= 0 && kind < kFailureKinds ? kind : kFailureKinds - 1);
-  return Format(WindowString(id), std::move(facts));
+  return Format(WindowString(id, language), std::move(facts));
+}
+
+std::wstring FailureText(const HarvestFailure& failure) {
+  return FailureText(failure, WindowLanguage());
 }
 
 }  // namespace vantrel::win32

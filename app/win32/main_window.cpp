@@ -10,6 +10,7 @@
 #include "app/win32/app_icon.h"
 #include "app/win32/result_box.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_language.h"
 #include "app/win32/window_services.h"
 
 namespace vantrel::win32 {
@@ -40,8 +41,9 @@ ControlRect CentredOuterRect(int dpi) {
   return {origin.left, origin.top, ScaleForDpi(kWindowWidth, dpi), ScaleForDpi(kWindowHeight, dpi)};
 }
 
+// The control's caption in the window's language; none for the boxes.
 std::wstring CaptionOf(const ControlDescription& description) {
-  return WideFromUtf8(description.caption);
+  return description.caption ? WindowWords(*description.caption) : std::wstring();
 }
 
 // A push button that never becomes the default button. The dialog keys (IsDialogMessage) make a
@@ -118,7 +120,7 @@ void MainWindow::AnnotateForScreenReaders() {
   AnnotateAccessibleRole(label, ROLE_SYSTEM_STATICTEXT);
   AnnotateAccessibleName(label, caption);
   AnnotateAccessibleName(ControlWindow(Control::kUrlBox), caption);
-  AnnotateAccessibleName(resultBox_, WideFromUtf8(kResultBoxAccessibleName));
+  AnnotateAccessibleName(resultBox_, WindowWords(WindowText::kResultBoxName));
 }
 
 bool MainWindow::CreateControls() {

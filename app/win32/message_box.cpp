@@ -7,6 +7,7 @@
 
 #include "app/seam/window_services.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_language.h"
 #include "text/codepage.h"
 
 namespace vantrel::win32 {
@@ -31,7 +32,8 @@ unsigned MessageBoxStyle(int style) {
 
 int ShowMessageBox(const Text& message, int style, const std::optional<Text>& title) {
   const std::wstring text = WideFromText(View(message));
-  const std::wstring caption = WideFromText(View(title ? *title : DefaultMessageTitle()));
+  const std::wstring caption =
+      title ? WideFromText(View(*title)) : WindowWords(WindowText::kMessageTitle);
   return MessageBoxW(nullptr, text.c_str(), caption.c_str(), MessageBoxStyle(style));
 }
 

@@ -13,7 +13,8 @@ namespace vantrel::win32 {
 unsigned MessageBoxStyle(int style);
 
 // Shows `message` in a message box without owner window, on the calling thread, captioned `title`
-// or "信息：" without one, with MessageBoxStyle(style). Returns the button pressed once the box is
+// or, without one, the window's words for WindowText::kMessageTitle ("信息：" in Chinese), with
+// MessageBoxStyle(style). Returns the button pressed once the box is
 // closed. A task-modal box disables the windows of the calling thread alone, so a worker's box
 // leaves the main window usable and a box shown by the window's own thread disables it.
 int ShowMessageBox(const Text& message, int style, const std::optional<Text>& title);

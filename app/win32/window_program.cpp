@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "app/win32/message_box.h"
+#include "app/win32/window_language.h"
 #include "text/codepage.h"
 
 namespace vantrel::win32 {
 
 void RunWindowProgram(MainWindow::HarvestRoutine harvest) {
   InstallFatalErrorBox();
+  WindowLanguage();  // chosen once, before any text is shown
   // The window lives until the process ends; it is never torn down, since harvests may still be
   // using it when the user closes it.
   auto* window = new MainWindow(std::move(harvest));

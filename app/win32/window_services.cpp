@@ -4,6 +4,7 @@
 #include "app/win32/main_window.h"
 #include "app/win32/message_box.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_language.h"
 #include "text/codepage.h"
 
 namespace vantrel::win32 {
@@ -54,5 +55,7 @@ int Win32WindowServices::ShowMessage(const Text& message, int style,
 Text Win32WindowServices::FailureMessage(const HarvestFailure& failure) {
   return TextFromWide(FailureText(failure));
 }
+
+Text Win32WindowServices::Words(WindowText text) { return TextFromWide(WindowWords(text)); }
 
 }  // namespace vantrel::win32

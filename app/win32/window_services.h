@@ -25,6 +25,8 @@ class Win32WindowServices final : public WindowServices {
   int ShowMessage(const Text& message, int style, const std::optional<Text>& title) override;
   // FailureText (failure_text.h), in code page 936.
   Text FailureMessage(const HarvestFailure& failure) override;
+  // WindowWords (window_language.h), in code page 936.
+  Text Words(WindowText text) override;
 
  private:
   // Sends `message` to the window; a window that is gone is the fatal error "指定窗口尚未载入".

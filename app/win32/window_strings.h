@@ -1,7 +1,8 @@
 // The numbers of the Win32 window's texts in the string table of its resources
-// (window_strings.rc). Macros, since the resource compiler reads them too. A failure's text has
-// the number IDS_FAILURE_NO_URL plus its FailureKind, and takes FactsOf(kind) as its arguments %1,
-// %2, %3 (FormatMessage's inserts).
+// (window_strings.rc), which holds each in Chinese and in English. Macros, since the resource
+// compiler reads them too. A failure's text has the number IDS_FAILURE_NO_URL plus its FailureKind,
+// and takes FactsOf(kind) as its arguments %1, %2, %3 (FormatMessage's inserts); the window's own
+// texts have the number IDS_TEXT_CAPTION plus their WindowText.
 #ifndef VANTREL_APP_WIN32_WINDOW_STRINGS_H_
 #define VANTREL_APP_WIN32_WINDOW_STRINGS_H_
 
@@ -32,5 +33,15 @@
 // "代理服务器 %1" (the proxy).
 #define IDS_PEER_HOST_PORT 1100
 #define IDS_PEER_PROXY 1101
+
+// The window's own texts (app/seam/window_texts.h), in the order of WindowText.
+#define IDS_TEXT_CAPTION 1200
+#define IDS_TEXT_START 1201
+#define IDS_TEXT_ABOUT 1202
+#define IDS_TEXT_RESULT_BOX_NAME 1203
+#define IDS_TEXT_MESSAGE_TITLE 1204
+#define IDS_TEXT_AUTHOR_CREDIT 1205
+#define IDS_TEXT_PATTERN_FAILED 1206
+#define IDS_TEXT_NO_MATCH 1207
 
 #endif  // VANTREL_APP_WIN32_WINDOW_STRINGS_H_

@@ -107,6 +107,7 @@ class CountingServices final : public WindowServices {
   void AppendControlText(Control, const Text&) override { ++lines_; }
   int ShowMessage(const Text&, int, const std::optional<Text>&) override { return 1; }
   Text FailureMessage(const HarvestFailure&) override { return Text(); }
+  Text Words(WindowText) override { return Text(); }
   int Lines() const { return lines_; }
 
  private:

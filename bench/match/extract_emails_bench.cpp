@@ -40,6 +40,7 @@ class RecordingWindow : public WindowServices {
     return 1;
   }
   Text FailureMessage(const HarvestFailure&) override { return Text(); }
+  Text Words(WindowText) override { return Text(); }
   Text box;
   long appends = 0;
   long messages = 0;

@@ -1,6 +1,7 @@
 ; The Vantrel installer for 64-bit Windows, built by makensis (packaging/windows/CMakeLists.txt,
 ; target vantrel_setup), which defines VERSION, VERSION4 (four numbers), STAGE (the folder with
-; the two programs), ICON, COPYRIGHT and OUTFILE. The script is UTF-8.
+; the two programs and vantrel-harvest's catalogue under locale\), ICON, COPYRIGHT and OUTFILE.
+; The script is UTF-8.
 ;
 ; It installs for the current user only, without administrator rights, into
 ; %LOCALAPPDATA%\Programs\Vantrel, adds the Start-menu shortcut "Vantrel" and registers its
@@ -374,6 +375,10 @@ Section "Vantrel" SectionProgram
   SetOutPath "$INSTDIR"
   File "${STAGE}/vantrel.exe"
   File "${STAGE}/vantrel-harvest.exe"
+  ; vantrel-harvest's Chinese messages, which it looks for beside itself.
+  SetOutPath "$INSTDIR\locale\zh_CN\LC_MESSAGES"
+  File "${STAGE}/locale/zh_CN/LC_MESSAGES/vantrel-harvest.mo"
+  SetOutPath "$INSTDIR"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Vantrel.lnk" "$INSTDIR\vantrel.exe"
 
@@ -411,7 +416,11 @@ Section "Uninstall"
   Delete "$INSTDIR\vantrel.exe"
   Delete "$INSTDIR\vantrel-harvest.exe"
   Delete "$INSTDIR\uninstall.exe"
-  ; Only when empty: files the user put there stay, and so does the folder holding them.
+  Delete "$INSTDIR\locale\zh_CN\LC_MESSAGES\vantrel-harvest.mo"
+  ; Only when empty: files the user put there stay, and so do the folders holding them.
+  RMDir "$INSTDIR\locale\zh_CN\LC_MESSAGES"
+  RMDir "$INSTDIR\locale\zh_CN"
+  RMDir "$INSTDIR\locale"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

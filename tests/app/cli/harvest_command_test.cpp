@@ -30,7 +30,9 @@ namespace {
 
 using testing::LoopbackHttpServer;
 
-const char kNoMatch[] = "匹配失败，请检检查正则语句是否有误，数量：0";
+// What the harvest says of a page without an address, in English: these tests run without the
+// catalogue of a language (harvest_process_test runs the program in others).
+const char kNoMatch[] = "no e-mail address was found on the page";
 
 // A temporary file that a stream writes to and the test reads back.
 class Captured {

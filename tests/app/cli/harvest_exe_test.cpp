@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,8 +50,35 @@ std::string ReadAll(HANDLE pipe) {
   return out;
 }
 
-// Runs the program with `args` (UTF-8), waiting up to a minute for it to end.
-Outcome RunProgram(const std::vector<std::string>& args) {
+// The environment block of this process with the variables named in `unset` left out and the
+// `set` ones ("NAME=value") added.
+std::wstring EnvironmentBlock(const std::vector<std::wstring>& set,
+                              const std::vector<std::wstring>& unset) {
+  std::wstring block;
+  wchar_t* own = GetEnvironmentStringsW();
+  for (const wchar_t* entry = own; *entry != L'\0'; entry += std::wcslen(entry) + 1) {
+    const std::wstring text = entry;
+    const std::wstring name = text.substr(0, text.find(L'=', 1));
+    bool drop = false;
+    for (const std::wstring& gone : unset) {
+      drop = drop || CompareStringOrdinal(name.c_str(), -1, gone.c_str(), -1, TRUE) == CSTR_EQUAL;
+    }
+    for (const std::wstring& added : set) {
+      const std::wstring addedName = added.substr(0, added.find(L'='));
+      drop =
+          drop || CompareStringOrdinal(name.c_str(), -1, addedName.c_str(), -1, TRUE) == CSTR_EQUAL;
+    }
+    if (!drop) block += text + L'\0';
+  }
+  FreeEnvironmentStringsW(own);
+  for (const std::wstring& added : set) block += added + L'\0';
+  return block + L'\0';
+}
+
+// Runs the program with `args` (UTF-8), waiting up to a minute for it to end; its environment is
+// this process's with the variables in `unset` left out and those in `set` ("NAME=value") added.
+Outcome RunProgram(const std::vector<std::string>& args, const std::vector<std::wstring>& set = {},
+                   const std::vector<std::wstring>& unset = {}) {
   Outcome outcome;
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE outRead, outWrite, errRead, errWrite;
@@ -67,8 +96,10 @@ Outcome RunProgram(const std::vector<std::string>& args) {
   startup.hStdOutput = outWrite;
   startup.hStdError = errWrite;
   PROCESS_INFORMATION process{};
+  std::wstring environment = EnvironmentBlock(set, unset);
   outcome.started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                                   CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process) != 0;
+                                   CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT,
+                                   environment.data(), nullptr, &startup, &process) != 0;
   CloseHandle(outWrite);
   CloseHandle(errWrite);
   if (outcome.started) {
@@ -113,7 +144,7 @@ TEST(HarvestExeTest, PrintsAddressesOrSaysWhyNot) {
   testing::LoopbackServer server(ServePages);
   const testing::ClosedPort closed = testing::UnusedPort();
   const std::string unreachable = "http://127.0.0.1:" + std::to_string(closed.port()) + "/";
-  const std::string noMatch = "匹配失败，请检检查正则语句是否有误，数量：0\n";
+  const std::string noMatch = "no e-mail address was found on the page\n";
   struct Row {
     const char* name;
     std::vector<std::string> args;
@@ -336,6 +367,64 @@ TEST(HarvestExeTest, AnswersVersionWithLinuxLineEnds) {
   ASSERT_TRUE(version.started);
   EXPECT_EQ(version.exitCode, 0u);
   EXPECT_EQ(version.out, "vantrel-harvest " VANTREL_VERSION "\n");
+}
+
+// What the program says in one language: of a page without an address, and of a wrong call.
+struct Messages {
+  const char* noAddress;
+  const char* wrongCall;
+};
+const Messages kEnglish = {"no e-mail address was found on the page\n",
+                           "vantrel-harvest: --max-bytes needs a whole number of bytes above 0\n"};
+const Messages kChinese = {"匹配失败，请检检查正则语句是否有误，数量：0\n",
+                           "vantrel-harvest: --max-bytes 需要一个大于 0 的整数字节数\n"};
+
+void ExpectMessages(const Messages& messages, const std::string& page,
+                    const std::vector<std::wstring>& set, const std::vector<std::wstring>& unset) {
+  const Outcome harvest = RunProgram({page}, set, unset);
+  ASSERT_TRUE(harvest.started);
+  EXPECT_EQ(harvest.exitCode, 1u);
+  EXPECT_EQ(harvest.err, messages.noAddress);
+  const Outcome wrong = RunProgram({"--max-bytes", "0", "a"}, set, unset);
+  EXPECT_EQ(wrong.exitCode, 2u);
+  EXPECT_TRUE(wrong.err.starts_with(messages.wrongCall)) << wrong.err;
+}
+
+const std::vector<std::wstring> kLanguageVariables = {L"LANGUAGE", L"LC_ALL", L"LC_MESSAGES",
+                                                      L"LANG"};
+
+// The messages in the language the environment names, read as on Linux (LANGUAGE, LC_ALL,
+// LC_MESSAGES, LANG), from the catalogue in locale\ beside the program.
+TEST(HarvestExeLanguage, TheMessagesFollowTheLocaleTheEnvironmentNames) {
+  testing::LoopbackServer server(ServePages);
+  struct Row {
+    const char* name;
+    std::vector<std::wstring> set;
+    const Messages& messages;
+  };
+  const std::vector<Row> rows = {
+      {"Chinese", {L"LC_ALL=zh_CN.UTF-8"}, kChinese},
+      {"English", {L"LC_ALL=en_US.UTF-8"}, kEnglish},
+      {"LANGUAGE under C", {L"LC_ALL=C", L"LANGUAGE=zh_CN"}, kEnglish},
+      {"Chinese after it in LANGUAGE", {L"LC_ALL=de_DE.UTF-8", L"LANGUAGE=de:zh_CN"}, kChinese},
+      {"a language without a catalogue", {L"LANG=de_DE.UTF-8"}, kEnglish},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExpectMessages(row.messages, server.Origin() + "/plain", row.set, kLanguageVariables);
+  }
+}
+
+// Where the environment names no language, the user's UI language decides (libintl asks Windows
+// for the preferred UI languages): Chinese under a Chinese one, English under an English one.
+// This program runs under both (tests/app/cli/CMakeLists.txt; VANTREL_EXPECT_LANGUAGE).
+TEST(HarvestExeLanguage, WithoutALocaleInTheEnvironmentTheUiLanguageDecides) {
+  const char* expected = std::getenv("VANTREL_EXPECT_LANGUAGE");
+  const bool chinese = expected != nullptr && std::string(expected) == "chinese";
+  ASSERT_EQ(PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE, chinese)
+      << "this run's UI language, " << GetUserDefaultUILanguage();
+  testing::LoopbackServer server(ServePages);
+  ExpectMessages(chinese ? kChinese : kEnglish, server.Origin() + "/plain", {}, kLanguageVariables);
 }
 
 }  // namespace

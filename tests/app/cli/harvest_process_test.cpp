@@ -21,7 +21,9 @@ namespace vantrel {
 namespace {
 
 using testing::Contains;
+using testing::EnvironmentChanges;
 using testing::HttpResponse;
+using testing::InLocale;
 using testing::LoopbackHttpServer;
 using testing::Outcome;
 using testing::RunProgram;
@@ -54,11 +56,7 @@ TEST(HarvestCommandTest, PrintsAddressesOrSaysWhyNot) {
   const std::vector<Row> rows = {
       {"addresses", {server.Url("/contact")}, 0, contact, ""},
       {"after --", {"--", server.Url("/contact")}, 0, contact, ""},
-      {"no address",
-       {server.Url("/plain")},
-       1,
-       "",
-       "匹配失败，请检检查正则语句是否有误，数量：0\n"},
+      {"no address", {server.Url("/plain")}, 1, "", "no e-mail address was found on the page\n"},
       {"error page without addresses",
        {server.Url("/missing")},
        1,
@@ -355,6 +353,63 @@ TEST(HarvestCommandTest, AnswersHelpAndVersion) {
   const Outcome version = RunProgram(VANTREL_HARVEST_PROGRAM, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "vantrel-harvest " VANTREL_VERSION "\n");
+}
+
+// The messages in the language of the locale the environment names, as gettext reads it: the
+// Chinese catalogue for a Chinese locale (where what the search found is told in the window's
+// described words), English everywhere else, in the C locale whatever LANGUAGE says. The help
+// stays English.
+TEST(HarvestCommandTest, TheMessagesSpeakTheLanguageOfTheLocale) {
+  LoopbackHttpServer server;
+  server.Serve("/plain", {200, "text/html", "nothing to see"});
+  const std::string plain = server.Url("/plain");
+  const std::string missing = "/nonexistent/vantrel-missing.html";
+  struct Language {
+    const char* noAddress;
+    const char* missingFile;
+    const char* wrongCall;  // the line before the usage for --max-bytes 0
+  };
+  const Language english = {"no e-mail address was found on the page", "No such file or directory",
+                            "--max-bytes needs a whole number of bytes above 0"};
+  const Language chinese = {"匹配失败，请检检查正则语句是否有误，数量：0", "没有那个文件或目录",
+                            "--max-bytes 需要一个大于 0 的整数字节数"};
+  struct Row {
+    const char* name;
+    EnvironmentChanges environment;
+    const Language& language;
+  };
+  const std::vector<Row> rows = {
+      {"English", InLocale("en_US.UTF-8"), english},
+      {"Chinese", InLocale("zh_CN.UTF-8"), chinese},
+      {"the C locale", InLocale("C"), english},
+      {"LANGUAGE under C", InLocale("C", "zh_CN"), english},
+      {"a language without a catalogue", InLocale("de_DE.UTF-8"), english},
+      {"Chinese after it in LANGUAGE", InLocale("de_DE.UTF-8", "de:zh_CN"), chinese},
+      {"only LANG",
+       {{"LC_ALL", std::nullopt},
+        {"LANGUAGE", std::nullopt},
+        {"LC_MESSAGES", std::nullopt},
+        {"LANG", "zh_CN.UTF-8"},
+        {"LOCPATH", testing::TestLocales()}},
+       chinese},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Language& language = row.language;
+    const Outcome harvest =
+        RunProgram(VANTREL_HARVEST_PROGRAM, {plain, missing}, "", row.environment);
+    EXPECT_EQ(harvest.exitCode, 2);
+    EXPECT_EQ(harvest.err, plain + ": " + language.noAddress + "\nvantrel-harvest: " + missing +
+                               ": " + language.missingFile + "\n");
+    const Outcome wrong =
+        RunProgram(VANTREL_HARVEST_PROGRAM, {"--max-bytes", "0", "a"}, "", row.environment);
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.err, "vantrel-harvest: " + std::string(language.wrongCall) + "\n" + kUsage);
+    const Outcome help = RunProgram(VANTREL_HARVEST_PROGRAM, {"--help"}, "", row.environment);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.starts_with(kUsage)) << help.out;
+    for (const char c : help.out) EXPECT_GE(c, 0) << "the help is plain English";
+  }
 }
 
 }  // namespace

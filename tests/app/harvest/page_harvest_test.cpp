@@ -175,22 +175,20 @@ TEST_F(PageHarvestTest, SavedBytesAreReadAsAPageWithoutContentType) {
   }
 }
 
-TEST_F(PageHarvestTest, TheMessageForNoAddressSaysWhy) {
+// What the front ends tell apart when a page gives no address: a search that ran and found none,
+// and one that could not run (each says its own message).
+TEST_F(PageHarvestTest, ASearchThatFoundNoneIsToldFromOneThatCouldNotRun) {
   const PageHarvest found = HarvestSavedPage(Text("a@b.c"), false);
-  EXPECT_EQ(NoAddressMessage(found.addresses), nullptr);
+  ASSERT_TRUE(found.addresses.ok());
+  EXPECT_EQ(found.addresses.texts().size(), 1u);
   const PageHarvest none = HarvestSavedPage(Text("no address"), false);
   ASSERT_TRUE(none.addresses.ok());
-  ASSERT_NE(NoAddressMessage(none.addresses), nullptr);
-  EXPECT_EQ(*NoAddressMessage(none.addresses),
-            GbkFromUtf8("匹配失败，请检检查正则语句是否有误，数量：0"));
+  EXPECT_TRUE(none.addresses.texts().empty());
   RegexObject::MissingComponentForTesting missing;
   const PageHarvest unsearched = HarvestSavedPage(Text("a@b.c"), false);
   EXPECT_FALSE(unsearched.addresses.ok());
   EXPECT_FALSE(unsearched.addresses.error().empty());
   EXPECT_TRUE(unsearched.addresses.texts().empty());
-  ASSERT_NE(NoAddressMessage(unsearched.addresses), nullptr);
-  EXPECT_EQ(*NoAddressMessage(unsearched.addresses),
-            GbkFromUtf8("正则创建失败，请检查正则表达式语句是否有误！"));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "app/qt/caption_label.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/qt_window_services.h"
-#include "app/seam/author_credit.h"
+#include "app/seam/window_texts.h"
 #include "tests/app/qt/qt_application.h"
 #include "text/codepage.h"
 
@@ -206,13 +206,13 @@ TEST_F(MainWindowTest, AboutShowsTheCreditAndBlocksTheWindowUntilClosed) {
 
   const std::vector<testing::SeenBox> seen = boxes.Seen();
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].text, QStringFromText(AuthorCredit()));
+  EXPECT_EQ(seen[0].text, QString::fromUtf8(DescribedText(WindowText::kAuthorCredit)));
   EXPECT_EQ(seen[0].title, QStringLiteral("信息："));
   EXPECT_EQ(seen[0].icon, QMessageBox::NoIcon);
   EXPECT_NE(seen[0].modality, Qt::NonModal);
   EXPECT_TRUE(seen[0].wasActiveModal);
   // One line, crediting the team with a site and a contact.
-  const std::string credit = GbkToUtf8(View(AuthorCredit()));
+  const std::string credit = DescribedText(WindowText::kAuthorCredit);
   EXPECT_EQ(credit.find('\n'), std::string::npos);
   EXPECT_NE(credit.find("https://"), std::string::npos);
   EXPECT_NE(credit.find('@'), std::string::npos);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/qt/message_box.h"
+#include "app/qt/window_language.h"
 
 // Fontconfig, which Qt uses to find fonts, keeps caches that it does not free at exit; leak
 // checking in the test programs leaves them aside.
@@ -107,5 +108,14 @@ void BoxRecorder::CloseOpenBoxes() {
     if (box) box->done(QMessageBox::Ok);
   }
 }
+
+EnglishWindow::EnglishWindow() {
+  const bool loaded =
+      LoadWindowTranslation(translator_, QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_TRUE(loaded) << "the English translation is built in";
+  if (loaded) QCoreApplication::installTranslator(&translator_);
+}
+
+EnglishWindow::~EnglishWindow() { QCoreApplication::removeTranslator(&translator_); }
 
 }  // namespace vantrel::testing

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -51,6 +52,18 @@ class BoxRecorder {
   std::vector<SeenBox> seen_;
   std::vector<QPointer<QMessageBox>> open_;
   bool keepOpen_ = false;
+};
+
+// While it lives, the window speaks English: its translation for an English locale is installed.
+class EnglishWindow {
+ public:
+  EnglishWindow();
+  ~EnglishWindow();
+  EnglishWindow(const EnglishWindow&) = delete;
+  EnglishWindow& operator=(const EnglishWindow&) = delete;
+
+ private:
+  QTranslator translator_;
 };
 
 }  // namespace vantrel::testing

@@ -1,5 +1,6 @@
 // Window services that record what a harvest does to the window. Appends happen in place, as the
-// window does them; a failure is recorded and worded by its number.
+// window does them; a failure is recorded and worded by its number; the window's own texts are
+// the described Chinese ones.
 #ifndef VANTREL_TESTS_APP_SEAM_RECORDING_SERVICES_H_
 #define VANTREL_TESTS_APP_SEAM_RECORDING_SERVICES_H_
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/seam/window_services.h"
+#include "text/codepage.h"
 
 namespace vantrel::testing {
 
@@ -35,6 +37,7 @@ class RecordingServices : public WindowServices {
     failures.push_back(failure);
     return MakeText("failure " + std::to_string(failures.size()));
   }
+  Text Words(WindowText text) override { return GbkFromUtf8(DescribedText(text)); }
 
   struct Message {
     Text text;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "text/codepage.h"
+
 namespace vantrel {
 namespace {
 
@@ -30,7 +32,36 @@ TEST(WindowDescription, EachControlOnceAndNoTwoOverlap) {
   }
   EXPECT_EQ(seen.size(), 5u);
   EXPECT_FALSE(DescriptionOf(Control::kCaption).tabStop);
-  EXPECT_EQ(std::string(DescriptionOf(Control::kStart).caption), "开始获取");
+  EXPECT_EQ(DescriptionOf(Control::kStart).caption, WindowText::kStart);
+}
+
+// The described texts, byte for byte in code page 936: what the windows show in Chinese, in the C
+// locale and in every language without a translation.
+TEST(WindowTexts, TheDescribedTextsAreTheCodePage936BytesDescribed) {
+  struct Case {
+    WindowText text;
+    const char* gbk;
+  } const cases[] = {
+      {WindowText::kCaption, "\xCD\xF8\xD6\xB7"},                // 网址
+      {WindowText::kStart, "\xBF\xAA\xCA\xBC\xBB\xF1\xC8\xA1"},  // 开始获取
+      {WindowText::kAbout, "\xB9\xD8\xD3\xDA\xD7\xF7\xD5\xDF"},  // 关于作者
+      {WindowText::kResultBoxName, "\xBD\xE1\xB9\xFB"},          // 结果
+      {WindowText::kMessageTitle, "\xD0\xC5\xCF\xA2\xA3\xBA"},   // 信息： (full-width colon)
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GbkFromUtf8(DescribedText(c.text)), Text(c.gbk)) << DescribedText(c.text);
+  }
+  EXPECT_EQ(std::string(DescribedText(WindowText::kPatternFailed)),
+            "正则创建失败，请检查正则表达式语句是否有误！");
+  EXPECT_EQ(std::string(DescribedText(WindowText::kNoMatch)),
+            "匹配失败，请检检查正则语句是否有误，数量：0");
+  // Every text is there, and each is the one line of a message box or a caption.
+  for (int i = 0; i < kWindowTexts; ++i) {
+    const std::string text = DescribedText(static_cast<WindowText>(i));
+    EXPECT_FALSE(text.empty()) << i;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << i;
+    EXPECT_EQ(GbkToUtf8(View(GbkFromUtf8(text))), text) << "every character in code page 936";
+  }
 }
 
 TEST(WindowDescription, CentredOriginTruncatesTowardZero) {
@@ -77,11 +108,10 @@ TEST(WindowDescription, CentredAtDpiCentresTheScaledSize) {
 TEST(WindowDescription, EveryControlWithoutACaptionHasANameForScreenReaders) {
   const ControlDescription& label = DescriptionOf(Control::kCaption);
   EXPECT_EQ(label.kind, ControlKind::kLabel);
-  EXPECT_EQ(std::string(label.caption), "网址");
-  EXPECT_EQ(std::string(kResultBoxAccessibleName), "结果");
+  EXPECT_EQ(label.caption, WindowText::kCaption);
   std::set<Control> uncaptioned;
   for (const ControlDescription& row : kControls) {
-    if (std::string(row.caption).empty()) uncaptioned.insert(row.control);
+    if (!row.caption) uncaptioned.insert(row.control);
   }
   EXPECT_EQ(uncaptioned, (std::set<Control>{Control::kUrlBox, Control::kResultBox}));
 }

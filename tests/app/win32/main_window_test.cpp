@@ -23,6 +23,8 @@
 #include "app/win32/failure_text.h"
 #include "app/win32/message_box.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_language.h"
+#include "app/win32/window_strings.h"
 #include "net/web_visit.h"
 #include "tests/net/loopback_http_server.h"
 #include "tests/net/loopback_server.h"
@@ -308,6 +310,53 @@ TEST_F(Win32MainWindowDpi, DpiChangeMovesToTheSuggestedRectangleAndLaysOutAgain)
   EXPECT_NEAR(ResultBoxTwips(box()), twipsBefore, 20);
 }
 
+// The width and height of `text` in the font of `control`.
+SIZE TextExtent(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size;
+}
+
+// The caption and the buttons' texts of both language blocks fit their controls at the display's
+// DPI, in the fonts made for it: the caption within the label (beyond it, it would run towards the
+// URL box), each button's text on one line within the button's frame and focus rectangle (about 4
+// pixels at 96 DPI on each side, 2 above and below), so that it is neither cut nor wrapped. Run at
+// 96 DPI with the other tests, and at 144 and 192 in prefixes of their own.
+TEST_F(Win32MainWindowDpi, TheTextsOfBothLanguagesFitTheirControls) {
+  const int dpi = ExpectedDpi();
+  ASSERT_EQ(window_.Dpi(), dpi);
+  struct Row {
+    Control control;
+    UINT id;
+    int sideMargin;  // at 96 DPI
+    int endMargin;
+  } const rows[] = {
+      {Control::kCaption, IDS_TEXT_CAPTION, 0, 0},
+      {Control::kStart, IDS_TEXT_START, 4, 2},
+      {Control::kAbout, IDS_TEXT_ABOUT, 4, 2},
+  };
+  for (const LANGID language : {kChineseTexts, kEnglishTexts}) {
+    for (const Row& row : rows) {
+      const std::wstring text = WindowString(row.id, language);
+      SCOPED_TRACE(Utf8Of(text) + " at " + std::to_string(dpi) + " DPI");
+      ASSERT_FALSE(text.empty());
+      HWND control = window_.ControlWindow(row.control);
+      RECT client;
+      GetClientRect(control, &client);
+      const SIZE extent = TextExtent(control, text);
+      std::printf("%s at %d DPI: %ldx%ld in %ldx%ld\n", Utf8Of(text).c_str(), dpi, extent.cx,
+                  extent.cy, client.right, client.bottom);
+      EXPECT_LE(extent.cx + 2 * ScaleForDpi(row.sideMargin, dpi), client.right);
+      EXPECT_LE(extent.cy + 2 * ScaleForDpi(row.endMargin, dpi), client.bottom);
+    }
+  }
+}
+
 // What the accessibility layer answers for `control`: its name and role.
 struct Seen {
   bool answered = false;
@@ -546,6 +595,49 @@ TEST(Win32MainWindowAppend, AppendOf100000LinesIsMeasured) {
   }
 }
 
+// The block of the string table for each UI language: English for every English, the described
+// Chinese for Chinese and for every language without a translation.
+TEST(Win32WindowLanguage, EnglishOnlyForAnEnglishUiLanguage) {
+  struct Case {
+    const char* name;
+    LANGID ui;
+    LANGID texts;
+  } const cases[] = {
+      {"en-US", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), kEnglishTexts},
+      {"en-GB", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK), kEnglishTexts},
+      {"zh-CN", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), kChineseTexts},
+      {"zh-TW", MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL), kChineseTexts},
+      {"de-DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), kChineseTexts},
+      {"neutral", MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), kChineseTexts},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TextsForUiLanguage(c.ui), c.texts) << c.name;
+  // This program runs in a Chinese locale (tests/app/win32/CMakeLists.txt).
+  EXPECT_EQ(WindowLanguage(), kChineseTexts);
+}
+
+// The Chinese block holds the described texts, byte for byte once in code page 936; the English
+// block a translation of each, in plain ASCII.
+TEST(Win32WindowLanguage, EachTextInBothBlocks) {
+  for (int i = 0; i < kWindowTexts; ++i) {
+    const auto text = static_cast<WindowText>(i);
+    SCOPED_TRACE(DescribedText(text));
+    const UINT id = IDS_TEXT_CAPTION + static_cast<UINT>(i);
+    EXPECT_EQ(TextFromWide(WindowString(id, kChineseTexts)), GbkFromUtf8(DescribedText(text)));
+    EXPECT_EQ(WindowWords(text), WindowString(id, kChineseTexts));
+    const std::wstring english = WindowString(id, kEnglishTexts);
+    EXPECT_FALSE(english.empty());
+    EXPECT_NE(english, WindowString(id, kChineseTexts));
+    for (const wchar_t c : english) EXPECT_LT(c, 0x80) << Utf8Of(english);
+  }
+  EXPECT_EQ(WindowString(IDS_TEXT_NO_MATCH, kEnglishTexts),
+            L"No e-mail address was found on this page.");
+  EXPECT_EQ(WindowString(IDS_TEXT_MESSAGE_TITLE, kEnglishTexts), L"Information");
+  // A block without a string falls back to the Chinese one; no string at all is empty.
+  EXPECT_EQ(WindowString(IDS_TEXT_START, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)),
+            WindowString(IDS_TEXT_START, kChineseTexts));
+  EXPECT_EQ(WindowString(4000, kEnglishTexts), L"");
+}
+
 // A failure of `kind` whose facts are each told apart from the others.
 HarvestFailure SampleFailure(FailureKind kind) {
   HarvestFailure failure;
@@ -561,8 +653,8 @@ HarvestFailure SampleFailure(FailureKind kind) {
   return failure;
 }
 
-// How the window words `fact` of the sample.
-std::wstring SampleFact(FailureFact fact) {
+// How the window words `fact` of the sample, in `language`.
+std::wstring SampleFact(FailureFact fact, LANGID language) {
   switch (fact) {
     case FailureFact::kUrl:
       return L"http://url.example/";
@@ -571,7 +663,7 @@ std::wstring SampleFact(FailureFact fact) {
     case FailureFact::kProxy:
       return L"";
     case FailureFact::kPeer:
-      return L"host.example 的 8080 端口";
+      return language == kEnglishTexts ? L"host.example port 8080" : L"host.example 的 8080 端口";
     case FailureFact::kDetail:
       return L"the system's words";
     case FailureFact::kSeconds:
@@ -584,25 +676,35 @@ std::wstring SampleFact(FailureFact fact) {
   return {};
 }
 
-// Every kind has its text in the program's string table, with each of its facts in its place and
-// no insert left over.
+// Every kind has its text in both blocks of the program's string table, with each of its facts in
+// its place and no insert left over; the English ones in plain ASCII.
 TEST(Win32FailureText, EveryKindNamesItsFactsAndLeavesNoInsertBehind) {
-  for (int i = 0; i < kFailureKinds; ++i) {
-    const auto kind = static_cast<FailureKind>(i);
-    SCOPED_TRACE(i);
-    const std::wstring text = FailureText(SampleFailure(kind));
-    EXPECT_FALSE(text.empty());
-    for (std::size_t at = text.find(L'%'); at != std::wstring::npos; at = text.find(L'%', at + 1)) {
-      EXPECT_FALSE(at + 1 < text.size() && iswdigit(text[at + 1])) << Utf8Of(text);
-    }
-    for (const FailureFact fact : FactsOf(kind)) {
-      EXPECT_NE(text.find(SampleFact(fact)), std::wstring::npos) << Utf8Of(text);
+  for (const LANGID language : {kChineseTexts, kEnglishTexts}) {
+    for (int i = 0; i < kFailureKinds; ++i) {
+      const auto kind = static_cast<FailureKind>(i);
+      SCOPED_TRACE(std::to_string(i) + (language == kEnglishTexts ? " in English" : ""));
+      const std::wstring text = FailureText(SampleFailure(kind), language);
+      EXPECT_FALSE(text.empty());
+      for (std::size_t at = text.find(L'%'); at != std::wstring::npos;
+           at = text.find(L'%', at + 1)) {
+        EXPECT_FALSE(at + 1 < text.size() && iswdigit(text[at + 1])) << Utf8Of(text);
+      }
+      for (const FailureFact fact : FactsOf(kind)) {
+        EXPECT_NE(text.find(SampleFact(fact, language)), std::wstring::npos) << Utf8Of(text);
+      }
+      if (language == kEnglishTexts) {
+        for (const wchar_t c : text) EXPECT_LT(c, 0x80) << Utf8Of(text);
+      }
     }
   }
+  // The window's own language is the process's (Chinese here).
+  EXPECT_EQ(FailureText(SampleFailure(FailureKind::kNoUrl)),
+            FailureText(SampleFailure(FailureKind::kNoUrl), kChineseTexts));
 }
 
-// The texts the user reads for the common failures: the same words as the Qt window's.
-TEST(Win32FailureText, TheCommonFailuresReadAsDescribed) {
+// The texts the user reads for the common failures, in both languages: the same words as the Qt
+// window's.
+TEST(Win32FailureText, TheCommonFailuresReadAsDescribedAndInEnglish) {
   HarvestFailure refused = SampleFailure(FailureKind::kCannotConnect);
   refused.host = "127.0.0.1";
   refused.port = 1;
@@ -617,28 +719,42 @@ TEST(Win32FailureText, TheCommonFailuresReadAsDescribed) {
   struct Row {
     const char* name;
     HarvestFailure failure;
-    const wchar_t* text;
+    const wchar_t* described;
+    const wchar_t* english;
   };
   const Row rows[] = {
-      {"refused", refused, L"无法连接到 127.0.0.1 的 1 端口：Connection refused"},
+      {"refused", refused, L"无法连接到 127.0.0.1 的 1 端口：Connection refused",
+       L"Cannot connect to 127.0.0.1 port 1: Connection refused"},
       {"refused by a proxy", proxied,
-       L"无法连接到 代理服务器 proxy.example:3128：Connection refused"},
+       L"无法连接到 代理服务器 proxy.example:3128：Connection refused",
+       L"Cannot connect to the proxy server proxy.example:3128: Connection refused"},
       {"unknown host", SampleFailure(FailureKind::kHostNotFound),
-       L"找不到主机 host.example，请检查网址是否正确。"},
+       L"找不到主机 host.example，请检查网址是否正确。",
+       L"Host host.example was not found. Check that the URL is right."},
       {"404", SampleFailure(FailureKind::kHttpError),
-       L"服务器返回错误 HTTP 404 Not Found，该网页中没有邮箱地址。"},
-      {"a status without a reason", noReason, L"服务器返回错误 HTTP 599，该网页中没有邮箱地址。"},
+       L"服务器返回错误 HTTP 404 Not Found，该网页中没有邮箱地址。",
+       L"The server answered with the error HTTP 404 Not Found, and there is no e-mail address "
+       L"on that page."},
+      {"a status without a reason", noReason, L"服务器返回错误 HTTP 599，该网页中没有邮箱地址。",
+       L"The server answered with the error HTTP 599, and there is no e-mail address on that "
+       L"page."},
       {"an empty URL box", SampleFailure(FailureKind::kNoUrl),
-       L"网址为空，请先输入要获取的网页地址。"},
+       L"网址为空，请先输入要获取的网页地址。",
+       L"The URL box is empty. Type the address of a web page first."},
       {"too large", SampleFailure(FailureKind::kCutAtSize),
-       L"网页太大，只读取了前 268435456 字节，其中没有邮箱地址。"},
+       L"网页太大，只读取了前 268435456 字节，其中没有邮箱地址。",
+       L"The page is too large: only its first 268435456 bytes were read, and they hold no "
+       L"e-mail address."},
       {"an untrusted certificate", SampleFailure(FailureKind::kCertificateUntrusted),
-       L"host.example 的证书不受信任，未建立安全连接。"},
-      {"an argument-like host", oddHost, L"找不到主机 a%2b.example，请检查网址是否正确。"},
+       L"host.example 的证书不受信任，未建立安全连接。",
+       L"The certificate of host.example is not trusted, so no secure connection was made."},
+      {"an argument-like host", oddHost, L"找不到主机 a%2b.example，请检查网址是否正确。",
+       L"Host a%2b.example was not found. Check that the URL is right."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(Utf8Of(FailureText(row.failure)), Utf8Of(row.text));
+    EXPECT_EQ(Utf8Of(FailureText(row.failure, kChineseTexts)), Utf8Of(row.described));
+    EXPECT_EQ(Utf8Of(FailureText(row.failure, kEnglishTexts)), Utf8Of(row.english));
   }
 }
 

@@ -8,6 +8,9 @@
 // while a harvest still waits for its page.
 //
 //   window_driver [PATH\vantrel.exe]   (default: vantrel.exe beside this program)
+//   window_driver --texts english|chinese [PATH\vantrel.exe]
+//       only the window's texts, which must be in that language: the caption, the buttons, the
+//       About box and the messages for a page without an address and an empty URL box
 //
 // Prints each failed check and ends with status 1 when any failed.
 #include <windows.h>
@@ -22,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/seam/author_credit.h"
+#include "app/seam/window_texts.h"
 #include "app/win32/wide_text.h"
 #include "text/codepage.h"
 
@@ -367,8 +370,7 @@ void RunHarvestAboutAndClose(const std::wstring& program_path, PageServer& serve
   if (box.box != nullptr) {
     Check(box.title == Wide("信息："),
           "About box titled \"信息：\", got \"" + Utf8(box.title) + "\"");
-    const std::wstring credit =
-        vantrel::win32::WideFromText(vantrel::View(vantrel::AuthorCredit()));
+    const std::wstring credit = Wide(vantrel::DescribedText(vantrel::WindowText::kAuthorCredit));
     Check(box.text == credit, "About box shows the author credit, got \"" + Utf8(box.text) + "\"");
     Check(!IsWindowEnabled(program.window), "the window is disabled while About is up");
     CloseMessageBox(box);
@@ -600,6 +602,91 @@ void RunReasonsKeysScrollAndBusy(const std::wstring& program_path, PageServer& s
   CloseHandle(program.process.hProcess);
 }
 
+// The window's texts in one language.
+struct WindowTexts {
+  const char* caption;
+  const char* start;
+  const char* about;
+  const char* title;
+  const char* credit;
+  const char* noMatch;
+  const char* noUrl;
+};
+
+WindowTexts DescribedTexts() {
+  using vantrel::DescribedText;
+  using vantrel::WindowText;
+  return {DescribedText(WindowText::kCaption),      DescribedText(WindowText::kStart),
+          DescribedText(WindowText::kAbout),        DescribedText(WindowText::kMessageTitle),
+          DescribedText(WindowText::kAuthorCredit), DescribedText(WindowText::kNoMatch),
+          "网址为空，请先输入要获取的网页地址。"};
+}
+
+constexpr WindowTexts kEnglishTexts = {
+    "URL",
+    "Start",
+    "About",
+    "Information",
+    "Vantrel is written by the Vantrel team.  Website: https://vantrel.example.org  E-mail: "
+    "team@vantrel.example.org",
+    "No e-mail address was found on this page.",
+    "The URL box is empty. Type the address of a web page first.",
+};
+
+// Presses `press`, after typing `url` into `urlBox` when there is one, and checks the title and
+// text of the box that comes up; then closes it.
+void CheckBox(const Program& program, HWND press, const std::wstring& url, HWND urlBox,
+              const WindowTexts& texts, const char* text, const std::string& what) {
+  if (urlBox != nullptr) {
+    SendMessageW(urlBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(url.c_str()));
+  }
+  PostMessageW(press, BM_CLICK, 0, 0);
+  const MessageBoxSeen box = WaitForMessageBox(program.process.dwProcessId);
+  Check(box.box != nullptr, what + " shows a box");
+  if (box.box == nullptr) return;
+  Check(box.title == Wide(texts.title),
+        what + ": titled \"" + texts.title + "\", got \"" + Utf8(box.title) + "\"");
+  Check(box.text == Wide(text), what + ": \"" + text + "\", got \"" + Utf8(box.text) + "\"");
+  CloseMessageBox(box);
+}
+
+// The window's texts in the language of `texts`: the caption, the buttons, the About box, and the
+// messages for a page without an address and for an empty URL box.
+void RunTexts(const std::wstring& program_path, PageServer& server, const WindowTexts& texts) {
+  Program program;
+  if (!Start(program_path, program)) {
+    Check(false, "vantrel.exe starts and shows its window");
+    return;
+  }
+  CheckFrame(program.window);  // its caption stays "Vantrel"
+  const std::vector<HWND> controls = Controls(program.window);
+  Check(controls.size() == 5, "five controls");
+  if (controls.size() != 5) return;
+  struct Row {
+    HWND control;
+    const char* text;
+    const char* name;
+  } const rows[] = {
+      {controls[0], texts.caption, "the caption"},
+      {controls[4], texts.start, "Start"},
+      {controls[1], texts.about, "About"},
+  };
+  for (const Row& row : rows) {
+    Check(TextOf(row.control) == Wide(row.text), std::string(row.name) + " reads \"" + row.text +
+                                                     "\", got \"" + Utf8(TextOf(row.control)) +
+                                                     "\"");
+  }
+  CheckBox(program, controls[1], L"", nullptr, texts, texts.credit, "About");
+  const std::wstring none = vantrel::win32::WideFromText(server.Url("/none"));
+  CheckBox(program, controls[4], none, controls[3], texts, texts.noMatch,
+           "a page without an address");
+  CheckBox(program, controls[4], L"", controls[3], texts, texts.noUrl, "an empty URL box");
+  PostMessageW(program.window, WM_CLOSE, 0, 0);
+  Check(ExitStatus(program) == 0, "closing the window ends with status 0");
+  CloseHandle(program.process.hThread);
+  CloseHandle(program.process.hProcess);
+}
+
 std::wstring DefaultProgramPath() {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -614,15 +701,23 @@ int main(int argc, char** argv) {
   WSADATA winsock;
   if (WSAStartup(MAKEWORD(2, 2), &winsock) != 0) return 2;
   std::wstring programPath = DefaultProgramPath();
-  if (argc > 1) programPath = Wide(argv[1]);
+  const bool textsOnly = argc > 2 && std::string(argv[1]) == "--texts";
+  const int pathAt = textsOnly ? 3 : 1;
+  if (argc > pathAt) programPath = Wide(argv[pathAt]);
   {
     // "x²@y.com" (UTF-8) holds no address: a look-alike of "²" would make one up.
     PageServer server(
         "<html><body><p>Write to sales@example.com, or to support@example.org for help.</p>"
         "<p>Not x\xC2\xB2@y.com</p></body></html>");
-    RunHarvestAboutAndClose(programPath, server);
-    RunReasonsKeysScrollAndBusy(programPath, server);
-    RunCloseWhileHarvestWaits(programPath, server);
+    if (textsOnly) {
+      const std::string language = argv[2];
+      std::printf("the window's texts in %s\n", language.c_str());
+      RunTexts(programPath, server, language == "english" ? kEnglishTexts : DescribedTexts());
+    } else {
+      RunHarvestAboutAndClose(programPath, server);
+      RunReasonsKeysScrollAndBusy(programPath, server);
+      RunCloseWhileHarvestWaits(programPath, server);
+    }
   }
   WSACleanup();
   std::printf("window driver: %d failed check(s)\n", failures);
