@@ -20,6 +20,7 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 set(VANTREL_SANITIZERS -fsanitize=address,undefined -fno-omit-frame-pointer
                        -fno-sanitize-recover=undefined)
+set(VANTREL_SANITIZER_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/sanitizer_suppressions.cpp)
 
 function(vantrel_target_options target)
   target_compile_options(${target} PRIVATE ${VANTREL_WARNINGS})
@@ -29,6 +30,11 @@ function(vantrel_target_options target)
   if(VANTREL_SANITIZE OR VANTREL_FUZZ)
     target_compile_options(${target} PRIVATE ${VANTREL_SANITIZERS})
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # The leak checker's suppressions: caches of glibc's it cannot follow.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${VANTREL_SANITIZER_SUPPRESSIONS})
+    endif()
   endif()
   if(VANTREL_FUZZ)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)

@@ -8,13 +8,6 @@
 #include "app/cli/harvest_language.h"
 #include "app/cli/harvest_words.h"
 
-// glibc keeps what gettext and newlocale found (lists of names built with argz) for the life of
-// the process, where leak checking cannot follow them: a build with the leak sanitizer leaves
-// them aside, without a word on standard error, which the tests read. Other builds never call
-// these.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
-
 namespace vantrel {
 
 std::string CatalogueFolder() {

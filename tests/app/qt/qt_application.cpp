@@ -11,10 +11,6 @@
 #include "app/qt/message_box.h"
 #include "app/qt/window_language.h"
 
-// Fontconfig, which Qt uses to find fonts, keeps caches that it does not free at exit; leak
-// checking in the test programs leaves them aside.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace vantrel::testing {
 namespace {
 
