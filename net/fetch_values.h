@@ -149,14 +149,6 @@ struct FetchOutcome {
 // outcome fails, and its body is what arrived by then.
 bool StalledInBody(const FetchOutcome& outcome);
 
-// One line for a person about a failed fetch: "cannot connect to 127.0.0.1 port 1: Connection
-// refused", "certificate not trusted for example.test", "cannot resolve host nosuch.test",
-// "the transfer from 127.0.0.1 port 80 was too slow: ...", "too many redirects ..."; a connection
-// or name failure through a proxy names the proxy; an address that could not be read
-// (FetchRequest::urlAsTyped, finalUrl empty) gives the reason alone ("only http and https
-// addresses can be fetched"). Empty when outcome.ok().
-std::string DescribeFailure(const FetchOutcome& outcome);
-
 }  // namespace vantrel
 
 #endif  // VANTREL_NET_FETCH_VALUES_H_

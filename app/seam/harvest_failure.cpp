@@ -53,7 +53,7 @@ FailureKind TransferKind(FetchCause cause) {
   }
 }
 
-// The kind of a failed fetch, as the command line's DescribeFailure tells them apart.
+// The kind of a failed fetch, as the command line's reasons tell them apart.
 FailureKind FetchFailureKind(const FetchOutcome& outcome) {
   switch (outcome.error) {
     case FetchError::kBadUrl:

@@ -16,6 +16,7 @@
 #include "net/fetch.h"
 #include "net/fetch_settings.h"
 #include "net/web_visit.h"
+#include "tests/net/describe_failure.h"
 #include "tests/net/loopback_server.h"
 #include "text/codepage.h"
 

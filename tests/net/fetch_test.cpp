@@ -9,6 +9,7 @@
 
 #include "net/fetch_settings.h"
 #include "net/web_visit.h"
+#include "tests/net/describe_failure.h"
 #include "tests/net/loopback_server.h"
 #include "tests/net/test_platform.h"
 #include "tests/net/tls_fixture.h"

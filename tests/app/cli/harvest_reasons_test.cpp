@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "tests/net/describe_failure.h"
+
 namespace vantrel {
 namespace {
 
