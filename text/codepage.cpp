@@ -200,6 +200,19 @@ std::size_t DecodeInto(std::string_view gbk, char16_t* out) {
   return j;
 }
 
+// Appends a code of the code page: one byte below 0x100, lead and trail byte above; 0 (no form)
+// as "?".
+void PushCode(std::uint16_t code, Text& out) {
+  if (code == 0) {
+    out.push_back('?');
+  } else if (code < 0x100) {
+    out.push_back(static_cast<char>(code));
+  } else {
+    out.push_back(static_cast<char>(code >> 8));
+    out.push_back(static_cast<char>(code & 0xFF));
+  }
+}
+
 // Encodes code units up to the first zero unit, appending to `out`. A base character followed by
 // a combining mark that together compose into a character of the code page becomes that
 // character; a second mark after them is a character of its own.
@@ -222,15 +235,7 @@ void EncodeInto(std::u16string_view units, Text& out) {
       continue;
     }
     // Surrogates have no form (each unit of a pair is a "?" of its own); encode[] holds none.
-    std::uint16_t code = tables->encode[u];
-    if (code == 0) {
-      out.push_back('?');
-    } else if (code < 0x100) {
-      out.push_back(static_cast<char>(code));
-    } else {
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
-    }
+    PushCode(tables->encode[u], out);
   }
 }
 
@@ -305,14 +310,7 @@ bool AppendExactGbk(std::u16string_view units, Text& out) {
     }
     if (tables == nullptr) tables = &EncodingTables();
     const std::uint16_t code = tables->encode[u];
-    if (code == 0 || !ReadsBackAs(*tables, code, u)) {
-      out.push_back('?');
-    } else if (code < 0x100) {
-      out.push_back(static_cast<char>(code));
-    } else {
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
-    }
+    PushCode(code != 0 && ReadsBackAs(*tables, code, u) ? code : 0, out);
   }
   return true;
 }

@@ -100,7 +100,7 @@ TEST_F(FetchTest, CertificateProblemsAreTlsFailures) {
     const FetchOutcome outcome = FetchUrl(c.url);
     EXPECT_EQ(outcome.error, FetchError::kTls);
     EXPECT_FALSE(outcome.errorText.empty());
-    EXPECT_EQ(DescribeFailure(outcome), c.description);
+    EXPECT_EQ(DescribeFailure(outcome), c.description) << outcome.errorText;
     EXPECT_TRUE(outcome.body.empty());
   }
 }
@@ -366,7 +366,7 @@ TEST_F(FetchTest, UrlsWithoutAPortReachTheSchemesPort) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     const FetchOutcome outcome = FetchUrl(c.url);
-    EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome);
+    EXPECT_TRUE(outcome.ok()) << DescribeFailure(outcome) << ": " << outcome.errorText;
     EXPECT_EQ(outcome.httpStatus, 200);
     EXPECT_EQ(outcome.finalUrl, c.finalUrl);
     EXPECT_EQ(outcome.host, "some.test");
