@@ -128,7 +128,7 @@ int ListAddresses(const InputRun& run, const PageHarvest& page) {
     Say(run, Format(Tr("%s, %s on the page"), StatusLine(outcome), Addresses(taken)));
   } else if (!command.count && !page.addresses.ok()) {
     run.output.Say(run.label + Tr("the search pattern could not be created") + "\n");
-  } else if (!command.count && page.addresses.texts().empty()) {
+  } else if (!command.count && page.addresses.empty()) {
     run.output.Say(run.label + Tr("no e-mail address was found on the page") + "\n");
   }
   return taken;

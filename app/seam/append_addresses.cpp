@@ -9,7 +9,7 @@
 namespace vantrel {
 
 int AppendAddresses(const FoundMatches& found, WindowServices& services) {
-  if (!found.ok() || found.texts().empty()) {
+  if (!found.ok() || found.empty()) {
     const WindowText why = found.ok() ? WindowText::kNoMatch : WindowText::kPatternFailed;
     services.ShowMessage(services.Words(why), kMbOk | kMbIconError);  // 16
     return 0;
