@@ -89,6 +89,21 @@ std::string Reason(std::error_code error) {
   return error.message();
 }
 
+// The error the last failed call left in errno; a failure that left none is an I/O error.
+std::error_code LastSystemError() {
+  return std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+}
+
+// `in` read from where it stands to its end or the bound; a failed read fails with its reason.
+SavedBytes ReadStream(std::FILE* in, std::int64_t maxBytes) {
+  const std::optional<std::uint64_t> size = SizeLeft(in);
+  errno = 0;  // seeking a pipe to learn its size leaves ESPIPE behind
+  SavedBytes saved = ReadBounded(
+      maxBytes, size, [&](char* buffer, std::size_t n) { return std::fread(buffer, 1, n, in); });
+  if (std::ferror(in) == 0) return saved;
+  return SavedBytes::Failed(Reason(LastSystemError()));
+}
+
 SavedBytes ReadFile(const std::string& path, std::int64_t maxBytes) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(PathOf(path), error);
@@ -98,18 +113,9 @@ SavedBytes ReadFile(const std::string& path, std::int64_t maxBytes) {
   }
   errno = 0;
   std::FILE* file = OpenForReading(path);
-  if (file == nullptr) {
-    return SavedBytes::Failed(
-        Reason(std::error_code(errno != 0 ? errno : EIO, std::generic_category())));
-  }
-  SavedBytes saved = ReadBounded(maxBytes, SizeLeft(file), [&](char* buffer, std::size_t size) {
-    return std::fread(buffer, 1, size, file);
-  });
-  const bool failed = std::ferror(file) != 0;
-  const int readError = errno;
+  if (file == nullptr) return SavedBytes::Failed(Reason(LastSystemError()));
+  SavedBytes saved = ReadStream(file, maxBytes);
   std::fclose(file);
-  if (failed)
-    return SavedBytes::Failed(Reason(std::error_code(readError, std::generic_category())));
   return saved;
 }
 
@@ -183,13 +189,7 @@ SavedBytes SavedBytes::Failed(std::string error) {
 
 SavedBytes ReadSavedPage(const Input& input, std::int64_t maxBytes, std::FILE* in) {
   if (input.kind() == Input::Kind::kFile) return ReadFile(input.path(), maxBytes);
-  errno = 0;
-  SavedBytes saved = ReadBounded(maxBytes, SizeLeft(in), [&](char* buffer, std::size_t size) {
-    return std::fread(buffer, 1, size, in);
-  });
-  if (std::ferror(in) == 0) return saved;
-  return SavedBytes::Failed(
-      Reason(std::error_code(errno != 0 ? errno : EIO, std::generic_category())));
+  return ReadStream(in, maxBytes);
 }
 
 }  // namespace vantrel

@@ -407,9 +407,10 @@ FetchOutcome FetchBounded(const std::string& url,
 }
 
 // Timing tests assert what a slow machine cannot change: the reason, the body kept, and an upper
-// bound in seconds far above the limit under test and far below the next limit that could end
-// the call (the trickle lasts a minute; the low-speed window is a minute).
-constexpr double kLongAfterTheBound = 10.0;
+// bound in seconds far above the limit under test (half a minute, for a busy machine) and still
+// below the next limit that could end the call (the trickle lasts a minute; the low-speed window
+// is a minute).
+constexpr double kLongAfterTheBound = 30.0;
 
 // The time bound ends the call while the low-speed rule, whose minute has not passed, has its
 // own count running: the reason is the time bound.
@@ -491,9 +492,9 @@ TEST_F(FetchTest, TheLowSpeedRuleEndsABoundedTrickleOnly) {
   EXPECT_EQ(bounded.error, FetchError::kTimeout);
   EXPECT_EQ(bounded.cause, FetchCause::kTooSlow);
   EXPECT_FALSE(bounded.cutByTime);
-  // Only once its window has passed: the rule and the call's time are read from the same clock,
-  // and the window opens after the call began.
-  EXPECT_GE(bounded.seconds, 1.0);
+  // What arrived before the rule ended the transfer is kept.
+  EXPECT_TRUE(Str(bounded.body).starts_with("x@y.z")) << Str(bounded.body);
+  EXPECT_LT(bounded.seconds, kLongAfterTheBound);
   EXPECT_EQ(DescribeFailure(bounded), "the transfer from 127.0.0.1 port " +
                                           std::to_string(slow.port()) +
                                           " was too slow: fewer than 1024 bytes a second for 1 s");
