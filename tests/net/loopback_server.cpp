@@ -18,6 +18,14 @@ bool WaitReadableUnlessStopping(SocketHandle socket, const std::atomic<bool>& st
   return false;
 }
 
+// Waits until `socket` can take more bytes; false when `stopping` is set first.
+bool WaitWritableUnlessStopping(SocketHandle socket, const std::atomic<bool>& stopping) {
+  while (!stopping) {
+    if (WaitWritable(socket, kPollMs)) return true;
+  }
+  return false;
+}
+
 std::size_t ContentLength(const std::string& head) {
   std::string lower = head;
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -32,6 +40,7 @@ bool ReadMore(SocketHandle socket, const std::atomic<bool>& stopping, std::strin
   char buffer[64 * 1024];
   if (!WaitReadableUnlessStopping(socket, stopping)) return false;
   const long got = ReceiveSome(socket, buffer, sizeof buffer);
+  if (got == kWouldBlock) return true;  // woken without data: the caller waits again
   if (got <= 0) return false;
   pending.append(buffer, static_cast<std::size_t>(got));
   return true;
@@ -39,9 +48,15 @@ bool ReadMore(SocketHandle socket, const std::atomic<bool>& stopping, std::strin
 
 }  // namespace
 
+// The socket never blocks: a full send buffer is waited out here, where the server's stopping
+// ends the wait, so a peer that stopped reading or went away cannot hold a handler for ever.
 bool Connection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     const long sent = SendSome(socket_, bytes.data(), bytes.size());
+    if (sent == kWouldBlock) {
+      if (!WaitWritableUnlessStopping(socket_, stopping_)) return false;
+      continue;
+    }
     if (sent <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
@@ -73,7 +88,8 @@ std::size_t Connection::SendEndlessly(std::string_view chunk, std::chrono::milli
 void Connection::Stall() {
   char buffer[512];
   while (WaitReadableUnlessStopping(socket_, stopping_)) {
-    if (ReceiveSome(socket_, buffer, sizeof buffer) <= 0) return;
+    const long got = ReceiveSome(socket_, buffer, sizeof buffer);
+    if (got != kWouldBlock && got <= 0) return;
   }
 }
 

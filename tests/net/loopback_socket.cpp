@@ -42,7 +42,7 @@ SocketHandle BindLoopback(bool reuseAddress, int& port, LoopbackAddress address)
 bool StartListening(SocketHandle socket) { return listen(socket, SOMAXCONN) == 0; }
 
 SocketHandle AcceptConnection(SocketHandle listener) {
-  const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   return fd < 0 ? kNoSocket : fd;
 }
 
@@ -51,11 +51,17 @@ bool WaitReadable(SocketHandle socket, int milliseconds) {
   return poll(&p, 1, milliseconds) > 0;
 }
 
+bool WaitWritable(SocketHandle socket, int milliseconds) {
+  pollfd p{socket, POLLOUT, 0};
+  return poll(&p, 1, milliseconds) > 0;
+}
+
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size) {
   ssize_t got;
   do {
     got = recv(socket, buffer, size, 0);
   } while (got < 0 && errno == EINTR);
+  if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? kWouldBlock : -1;
   return static_cast<long>(got);
 }
 
@@ -64,6 +70,7 @@ long SendSome(SocketHandle socket, const char* data, std::size_t size) {
   do {
     sent = send(socket, data, size, MSG_NOSIGNAL);
   } while (sent < 0 && errno == EINTR);
+  if (sent < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? kWouldBlock : -1;
   return static_cast<long>(sent);
 }
 

@@ -21,13 +21,22 @@ enum class LoopbackAddress { kIpv4, kIpv6 };
 SocketHandle BindLoopback(bool reuseAddress, int& port,
                           LoopbackAddress address = LoopbackAddress::kIpv4);
 bool StartListening(SocketHandle socket);
-// The next waiting connection; kNoSocket when there is none or accepting failed.
+// The next waiting connection, non-blocking; kNoSocket when there is none or accepting failed.
+// A connection never blocks: a blocking send to a peer that has gone can wait for ever under
+// Wine, whose Winsock does not always end it when the peer resets the connection.
 SocketHandle AcceptConnection(SocketHandle listener);
 // True when `socket` is readable (data, a new connection, or the peer gone) within the time.
 bool WaitReadable(SocketHandle socket, int milliseconds);
-// Bytes read into `buffer`; 0 when the peer closed, below 0 on an error.
+// True when `socket` can take more bytes (or the peer is gone) within the time.
+bool WaitWritable(SocketHandle socket, int milliseconds);
+
+// What ReceiveSome and SendSome return when the call would have had to wait.
+inline constexpr long kWouldBlock = -2;
+// Bytes read into `buffer`; 0 when the peer closed, kWouldBlock when nothing has arrived, -1 on
+// an error.
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size);
-// Bytes sent from `data`; 0 or below when the peer is gone. Never raises a signal.
+// Bytes sent from `data`; kWouldBlock when the socket can take nothing now, -1 when the peer is
+// gone. Never raises a signal.
 long SendSome(SocketHandle socket, const char* data, std::size_t size);
 // Makes the coming close send a TCP reset instead of an orderly end.
 void ResetOnClose(SocketHandle socket);

@@ -23,6 +23,19 @@ SOCKET Native(SocketHandle socket) { return static_cast<SOCKET>(socket); }
 
 int ChunkSize(std::size_t size) { return size > INT_MAX ? INT_MAX : static_cast<int>(size); }
 
+bool Wait(SocketHandle socket, short events, int milliseconds) {
+  WSAPOLLFD p{};
+  p.fd = Native(socket);
+  p.events = events;
+  return WSAPoll(&p, 1, milliseconds) > 0;
+}
+
+// A call's count, or kWouldBlock or -1 for its failure.
+long CountOrFailure(int result) {
+  if (result != SOCKET_ERROR) return result;
+  return WSAGetLastError() == WSAEWOULDBLOCK ? kWouldBlock : -1;
+}
+
 }  // namespace
 
 SocketHandle BindLoopback(bool reuseAddress, int& port, LoopbackAddress address) {
@@ -63,22 +76,29 @@ bool StartListening(SocketHandle socket) { return listen(Native(socket), SOMAXCO
 
 SocketHandle AcceptConnection(SocketHandle listener) {
   const SOCKET s = accept(Native(listener), nullptr, nullptr);
-  return s == INVALID_SOCKET ? kNoSocket : static_cast<SocketHandle>(s);
+  if (s == INVALID_SOCKET) return kNoSocket;
+  u_long nonBlocking = 1;
+  if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) {
+    closesocket(s);
+    return kNoSocket;
+  }
+  return static_cast<SocketHandle>(s);
 }
 
 bool WaitReadable(SocketHandle socket, int milliseconds) {
-  WSAPOLLFD p{};
-  p.fd = Native(socket);
-  p.events = POLLIN;
-  return WSAPoll(&p, 1, milliseconds) > 0;
+  return Wait(socket, POLLIN, milliseconds);
+}
+
+bool WaitWritable(SocketHandle socket, int milliseconds) {
+  return Wait(socket, POLLOUT, milliseconds);
 }
 
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size) {
-  return recv(Native(socket), buffer, ChunkSize(size), 0);
+  return CountOrFailure(recv(Native(socket), buffer, ChunkSize(size), 0));
 }
 
 long SendSome(SocketHandle socket, const char* data, std::size_t size) {
-  return send(Native(socket), data, ChunkSize(size), 0);
+  return CountOrFailure(send(Native(socket), data, ChunkSize(size), 0));
 }
 
 void ResetOnClose(SocketHandle socket) {
