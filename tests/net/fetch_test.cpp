@@ -492,9 +492,11 @@ TEST_F(FetchTest, TheLowSpeedRuleEndsABoundedTrickleOnly) {
   EXPECT_EQ(bounded.error, FetchError::kTimeout);
   EXPECT_EQ(bounded.cause, FetchCause::kTooSlow);
   EXPECT_FALSE(bounded.cutByTime);
-  // What arrived before the rule ended the transfer is kept.
-  EXPECT_TRUE(Str(bounded.body).starts_with("x@y.z")) << Str(bounded.body);
-  EXPECT_LT(bounded.seconds, kLongAfterTheBound);
+  // What arrived before the rule ended the transfer is kept, and the rule ended it before the
+  // body's 20 bytes were in (the trickle takes three seconds; no clock is asked).
+  const std::string kept = Str(bounded.body);
+  EXPECT_TRUE(kept.starts_with("x@y.z")) << kept;
+  EXPECT_LT(kept.size(), 20u) << kept;
   EXPECT_EQ(DescribeFailure(bounded), "the transfer from 127.0.0.1 port " +
                                           std::to_string(slow.port()) +
                                           " was too slow: fewer than 1024 bytes a second for 1 s");

@@ -10,18 +10,12 @@ namespace {
 
 constexpr int kPollMs = 50;
 
-// Waits until `socket` is readable; false when `stopping` is set first.
-bool WaitReadableUnlessStopping(SocketHandle socket, const std::atomic<bool>& stopping) {
+// Waits with `wait` (WaitReadable or WaitWritable) until `socket` is ready; false when `stopping`
+// is set first.
+bool WaitUnlessStopping(bool (*wait)(SocketHandle, int), SocketHandle socket,
+                        const std::atomic<bool>& stopping) {
   while (!stopping) {
-    if (WaitReadable(socket, kPollMs)) return true;
-  }
-  return false;
-}
-
-// Waits until `socket` can take more bytes; false when `stopping` is set first.
-bool WaitWritableUnlessStopping(SocketHandle socket, const std::atomic<bool>& stopping) {
-  while (!stopping) {
-    if (WaitWritable(socket, kPollMs)) return true;
+    if (wait(socket, kPollMs)) return true;
   }
   return false;
 }
@@ -38,7 +32,7 @@ std::size_t ContentLength(const std::string& head) {
 // Reads more of the request into `pending`; false when the peer is gone or the server stops.
 bool ReadMore(SocketHandle socket, const std::atomic<bool>& stopping, std::string& pending) {
   char buffer[64 * 1024];
-  if (!WaitReadableUnlessStopping(socket, stopping)) return false;
+  if (!WaitUnlessStopping(WaitReadable, socket, stopping)) return false;
   const long got = ReceiveSome(socket, buffer, sizeof buffer);
   if (got == kWouldBlock) return true;  // woken without data: the caller waits again
   if (got <= 0) return false;
@@ -54,7 +48,7 @@ bool Connection::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     const long sent = SendSome(socket_, bytes.data(), bytes.size());
     if (sent == kWouldBlock) {
-      if (!WaitWritableUnlessStopping(socket_, stopping_)) return false;
+      if (!WaitUnlessStopping(WaitWritable, socket_, stopping_)) return false;
       continue;
     }
     if (sent <= 0) return false;
@@ -87,7 +81,7 @@ std::size_t Connection::SendEndlessly(std::string_view chunk, std::chrono::milli
 
 void Connection::Stall() {
   char buffer[512];
-  while (WaitReadableUnlessStopping(socket_, stopping_)) {
+  while (WaitUnlessStopping(WaitReadable, socket_, stopping_)) {
     const long got = ReceiveSome(socket_, buffer, sizeof buffer);
     if (got != kWouldBlock && got <= 0) return;
   }
@@ -132,7 +126,7 @@ std::vector<std::string> LoopbackServer::Requests() const {
 }
 
 void LoopbackServer::AcceptLoop() {
-  while (WaitReadableUnlessStopping(listener_, stopping_)) {
+  while (WaitUnlessStopping(WaitReadable, listener_, stopping_)) {
     const SocketHandle socket = AcceptConnection(listener_);
     if (socket == kNoSocket) continue;
     std::lock_guard<std::mutex> guard(lock_);

@@ -9,6 +9,14 @@
 #include <cerrno>
 
 namespace vantrel::testing {
+namespace {
+
+bool Wait(SocketHandle socket, short events, int milliseconds) {
+  pollfd p{socket, events, 0};
+  return poll(&p, 1, milliseconds) > 0;
+}
+
+}  // namespace
 
 SocketHandle BindLoopback(bool reuseAddress, int& port, LoopbackAddress address) {
   const bool ipv6 = address == LoopbackAddress::kIpv6;
@@ -47,13 +55,11 @@ SocketHandle AcceptConnection(SocketHandle listener) {
 }
 
 bool WaitReadable(SocketHandle socket, int milliseconds) {
-  pollfd p{socket, POLLIN, 0};
-  return poll(&p, 1, milliseconds) > 0;
+  return Wait(socket, POLLIN, milliseconds);
 }
 
 bool WaitWritable(SocketHandle socket, int milliseconds) {
-  pollfd p{socket, POLLOUT, 0};
-  return poll(&p, 1, milliseconds) > 0;
+  return Wait(socket, POLLOUT, milliseconds);
 }
 
 long ReceiveSome(SocketHandle socket, char* buffer, std::size_t size) {
